@@ -1,0 +1,106 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKeyCount = 1000;  // about what a long campaign save holds
+
+std::string KeyName(int i) { return "mission." + std::to_string(i) + ".bestTime"; }
+
+void Fill(rifle::KeyValueStore& store) {
+    for (int i = 0; i < kKeyCount; ++i) {
+        store.SetInt(KeyName(i), i);
+        store.SetString(KeyName(i) + ".name", "Operation " + std::to_string(i));
+    }
+}
+
+// A file-backed store in its own temp folder, removed afterwards.
+class FileStore {
+public:
+    FileStore() {
+        std::string pattern = (fs::temp_directory_path() / "rifleman-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        store.Open((dir_ / "prefs.db").string());
+    }
+    ~FileStore() {
+        store.Close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    rifle::KeyValueStore store;
+
+private:
+    fs::path dir_;
+};
+
+void BM_GetIntHit(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    const std::string key = KeyName(kKeyCount / 2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.store.GetInt(key));
+    }
+}
+BENCHMARK(BM_GetIntHit);
+
+void BM_GetStringHit(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    const std::string key = KeyName(kKeyCount / 2) + ".name";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.store.GetString(key));
+    }
+}
+BENCHMARK(BM_GetStringHit);
+
+void BM_GetIntMiss(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    const std::string key = "mission.unknown.bestTime";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fixture.store.GetInt(key, -1));
+    }
+}
+BENCHMARK(BM_GetIntMiss);
+
+void BM_SetIntFileBacked(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    int i = 0;
+    for (auto _ : state) {
+        fixture.store.SetInt(KeyName(i % kKeyCount), i);
+        ++i;
+    }
+}
+BENCHMARK(BM_SetIntFileBacked);
+
+void BM_SetStringFileBacked(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    const std::string value = "Sergeant Vasquez, 3rd Rifles";
+    int i = 0;
+    for (auto _ : state) {
+        fixture.store.SetString(KeyName(i % kKeyCount) + ".name", value);
+        ++i;
+    }
+}
+BENCHMARK(BM_SetStringFileBacked);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rifle::Log::SetEcho(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

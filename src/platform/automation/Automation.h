@@ -1,0 +1,55 @@
+#pragma once
+// The automation driver's command table. Each command is one JSON object
+// with an "op"; its handler returns the reply's value or throws
+// CommandError, which becomes {"ok": false, "error": ...}. Services add
+// their own commands from their own files in this folder:
+//
+//   RIFLEMAN_DRIVER_COMMAND("click", [](const Json& cmd) -> Json { ... });
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+namespace rifle {
+
+class GameObject;
+class Component;
+
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using CommandHandler = std::function<Json(const Json& cmd)>;
+
+class Automation {
+public:
+    static bool Register(const char* op, CommandHandler handler);
+    static const CommandHandler* Find(std::string_view op);
+    static std::vector<std::string> Ops();
+
+    // Runs one command line and returns the reply object.
+    static Json Execute(const Json& cmd);
+
+    // Helpers for handlers; each throws CommandError naming what is missing.
+    static const Json& Require(const Json& cmd, const char* key);
+    static std::string RequireString(const Json& cmd, const char* key);
+    static double RequireNumber(const Json& cmd, const char* key);
+    // The object named by "name" or "path" (active or not, first in
+    // hierarchy order across the loaded scenes).
+    static GameObject* RequireObject(const Json& cmd);
+    // The component of type "component" on that object.
+    static Component* RequireComponent(const Json& cmd, GameObject* go);
+};
+
+}  // namespace rifle
+
+#ifndef RIFLEMAN_CAT
+#define RIFLEMAN_CAT2(a, b) a##b
+#define RIFLEMAN_CAT(a, b) RIFLEMAN_CAT2(a, b)
+#endif
+#define RIFLEMAN_DRIVER_COMMAND(op, ...) \
+    [[maybe_unused]] static const bool RIFLEMAN_CAT(rifleman_command_, __LINE__) = ::rifle::Automation::Register(op, __VA_ARGS__)

@@ -1,0 +1,190 @@
+#pragma once
+// The engine: owns the objects of the loaded scenes, runs the frame, loads
+// scene files and templates, and hosts the services (physics, audio, UI,
+// input...) as systems. There is one Engine at a time; the window client,
+// the driver and each test fixture make their own.
+//
+// A frame, in order:
+//   1. time advances (game time by unscaled dt × timeScale)
+//   2. systems' BeginFrame (input is sampled here)
+//   3. Start for components that have not started and are enabled
+//   4. physics steps: FixedUpdate, then systems' FixedStep, as many as game
+//      time allows (none at time scale 0)
+//   5. Update
+//   6. delayed calls that are due, then routines whose wait is over
+//   7. LateUpdate
+//   8. systems' EndFrame (UI, audio bookkeeping)
+//   9. end of frame: destroys, then a requested scene load, then memory of
+//      destroyed objects is freed
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/Value.h"
+
+namespace rifle {
+
+class GameObject;
+class Component;
+class Template;
+struct OperationInfo;
+class Scheduler;
+class RoutineRunner;
+class SceneLoader;
+
+struct EngineOptions {
+    std::string dataDir;       // empty: resolved as Application::ResolveDataDir("")
+    std::string contentDir;    // holds scenes/ and assets/; empty: $RIFLEMAN_CONTENT_DIR or the source tree
+    std::uint64_t seed = 0;
+    bool headless = true;
+    bool useDataDir = true;    // false: in-memory saved data, no log file (unit tests)
+};
+
+// A service that lives as long as the engine. Register with RIFLEMAN_SYSTEM.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Lower runs first in each phase.
+    virtual int Order() const { return 0; }
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void EndFrame() {}
+    // Called for each object about to be destroyed (before its components go).
+    virtual void OnObjectDestroyed(GameObject* /*go*/) {}
+    // Called after a scene has been loaded and activated.
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* Current();
+
+    const EngineOptions& options() const { return options_; }
+    const std::string& contentDir() const { return options_.contentDir; }
+
+    // One frame of `unscaledDt` seconds.
+    void Frame(float unscaledDt);
+    // Carries out a requested scene load now instead of at the frame's end.
+    void FinishPendingLoads();
+
+    // Scenes.
+    Scene& activeScene() { return *active_; }
+    Scene& dontDestroyScene() { return *dontDestroy_; }
+    std::vector<Scene*> loadedScenes();
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    bool IsKnownTag(const std::string& tag) const;
+    int LayerFromName(const std::string& name) const;  // -1 unknown
+    std::string LayerName(int layer) const;
+    // Requests (load at the end of the frame).
+    void RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async);
+    void RequestLoadFile(const std::string& path);
+    // Loads a scene file at once, replacing the active scene. False (with
+    // the one error line, also logged) when the file is bad; the old scene
+    // then stays.
+    bool LoadSceneFileNow(const std::string& path, int buildIndex, std::string* error);
+    std::string ScenePath(const std::string& sceneName) const;
+    const std::string& lastLoadError() const { return lastLoadError_; }
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name);
+    GameObject* Spawn(const Template& t, Transform* parent, const Vec3* position, const Quat* rotation);
+    void Destroy(GameObject* go, float delay);
+    void Destroy(Component* c, float delay);
+    void DestroyImmediate(GameObject* go);
+    void DestroyImmediate(Component* c);
+    void MarkDontDestroyOnLoad(GameObject* go);
+
+    // Hierarchy-order walk over the loaded scenes (active scene first).
+    // The visitor returns true to stop.
+    void Walk(const std::function<bool(GameObject*)>& visit, bool includeInactive) const;
+    // Finds by name, or by path when it contains '/', across the loaded
+    // scenes, active or not.
+    GameObject* FindAny(const std::string& nameOrPath) const;
+    GameObject* FindByPath(const std::string& path, bool includeInactive) const;
+
+    Scheduler& scheduler() { return *scheduler_; }
+    RoutineRunner& routines() { return *routines_; }
+
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (T* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+    // Registration of systems (RIFLEMAN_SYSTEM).
+    using SystemFactory = std::unique_ptr<EngineSystem> (*)();
+    static bool RegisterSystem(SystemFactory f);
+
+    // Internal hooks used by GameObject and Component.
+    void OnComponentAttached(Component* c);
+    void OnComponentEnabledChanged(Component* c);
+    void PropagateActive(GameObject* go);
+    void OnParentChanged(GameObject* go, Transform* oldParent);
+    void AddRoot(GameObject* go, Scene* scene);
+    void RemoveRoot(GameObject* go);
+    void StopRoutinesOf(Component* c);
+
+    // Statistics for the driver and benchmarks.
+    std::size_t liveComponentCount() const { return live_.size(); }
+    std::size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class SceneLoader;
+    void LoadProjectFile();
+    void RunStarts();
+    void EndOfFrame();
+    void Sweep();
+    void UnloadScene(Scene& scene);
+    void Activate(const std::vector<GameObject*>& roots);
+    void MarkDestroyed(GameObject* go);
+    void MarkDestroyed(Component* c);
+    GameObject* Adopt(std::unique_ptr<GameObject> go);
+
+    EngineOptions options_;
+    std::vector<std::string> buildList_;
+    std::vector<std::string> tags_;
+    std::vector<std::string> layers_;  // 32 names, "" where unnamed
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> dontDestroy_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    bool needsSweep_ = false;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<RoutineRunner> routines_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    float fixedAccumulator_ = 0;
+    std::string lastLoadError_;
+
+    struct PendingLoad {
+        std::string sceneName;  // or
+        std::string filePath;
+        int buildIndex = -1;
+        std::shared_ptr<AsyncOperation> op;
+        int framesToWait = 0;
+        bool active = false;
+    } pendingLoad_;
+};
+
+}  // namespace rifle
+
+#ifndef RIFLEMAN_CAT
+#define RIFLEMAN_CAT2(a, b) a##b
+#define RIFLEMAN_CAT(a, b) RIFLEMAN_CAT2(a, b)
+#endif
+#define RIFLEMAN_SYSTEM(T)                                                                                  \
+    [[maybe_unused]] static const bool RIFLEMAN_CAT(rifleman_system_, __LINE__) = ::rifle::Engine::RegisterSystem( \
+        []() -> std::unique_ptr<::rifle::EngineSystem> { return std::make_unique<T>(); })

@@ -1,0 +1,323 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace rifle {
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+// Paths of one file's objects ("/Canvas/Pause"), first in hierarchy order wins.
+struct FileContext : ValueContext {
+    std::string file;
+    std::unordered_map<std::string, GameObject*> paths;
+
+    GameObject* FindObject(const std::string& path) const override {
+        auto it = paths.find(path);
+        return it == paths.end() ? nullptr : it->second;
+    }
+    void Register(GameObject* g, const std::string& path) {
+        paths.emplace(path, g);
+        for (Transform* c : g->transform()->children()) Register(c->gameObject(), path + "/" + c->gameObject()->name);
+    }
+};
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PendingField {
+    Component* component;
+    const FieldInfo* field;
+    const Json* value;
+    const FileContext* context;
+    std::string objectPath;
+};
+
+std::string Label(const std::string& path, const Engine& engine) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(path, engine.contentDir(), ec);
+    if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return rel.string();
+    return path;
+}
+
+class Builder {
+public:
+    Builder(Engine& engine, LoadResult& result) : engine_(engine), result_(result) {}
+
+    // Builds one object (and its children) from `j`; `path` is its path in `fc`.
+    GameObject* Build(const Json& j, FileContext& fc, Transform* parent, const std::string& parentPath, int depth) {
+        std::string where = parentPath + "/?";
+        if (!j.is_object()) throw LoadError(fc.file + ": object under " + (parentPath.empty() ? "/" : parentPath) + ": expected a JSON object, got " + JsonKind(j));
+        static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                      "components", "children", "template", "overrides"};
+        auto nameIt = j.find("name");
+        std::string name;
+        if (nameIt != j.end()) {
+            if (!nameIt->is_string()) throw LoadError(fc.file + ": object under " + parentPath + "/: name must be a string");
+            name = nameIt->get<std::string>();
+        }
+        const bool isInstance = j.contains("template");
+        if (name.empty() && !isInstance) throw LoadError(fc.file + ": object under " + (parentPath.empty() ? "/" : parentPath) + ": missing name");
+        for (const auto& [key, _] : j.items()) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || key == k;
+            if (!known) throw LoadError(fc.file + ": object " + parentPath + "/" + name + ": unknown key '" + key + "'");
+        }
+
+        GameObject* go = nullptr;
+        if (isInstance) {
+            const Json& t = j["template"];
+            if (!t.is_string()) throw LoadError(fc.file + ": object " + parentPath + "/" + name + ": template must be a name");
+            if (depth >= kMaxTemplateDepth)
+                throw LoadError(fc.file + ": object " + parentPath + "/" + name + ": templates nest deeper than " + std::to_string(kMaxTemplateDepth));
+            Template tmpl;
+            try {
+                tmpl = Template::Get(t.get<std::string>());
+            } catch (const ValueError& e) {
+                throw LoadError(fc.file + ": object " + parentPath + "/" + name + ": " + e.what());
+            }
+            go = BuildTemplateRoot(tmpl, parent, depth + 1);
+            if (!name.empty()) go->name = name;
+        } else {
+            go = Make(name, parent);
+        }
+        const std::string path = parentPath + "/" + go->name;
+        auto err = [&](const std::string& what) { return LoadError(fc.file + ": object " + path + ": " + what); };
+
+        try {
+            if (auto it = j.find("tag"); it != j.end()) {
+                if (!it->is_string()) throw err("tag must be a string");
+                if (!engine_.IsKnownTag(it->get<std::string>())) throw err("unknown tag '" + it->get<std::string>() + "'");
+                go->tag = it->get<std::string>();
+            }
+            if (auto it = j.find("layer"); it != j.end()) {
+                if (it->is_number_integer()) {
+                    int l = it->get<int>();
+                    if (l < 0 || l > 31) throw err("layer must be 0..31");
+                    go->layer = l;
+                } else if (it->is_string()) {
+                    int l = engine_.LayerFromName(it->get<std::string>());
+                    if (l < 0) throw err("unknown layer '" + it->get<std::string>() + "'");
+                    go->layer = l;
+                } else {
+                    throw err("layer must be a number or a layer name");
+                }
+            }
+            if (auto it = j.find("active"); it != j.end()) {
+                if (!it->is_boolean()) throw err("active must be true or false");
+                go->SetActive(it->get<bool>());
+            }
+            if (auto it = j.find("position"); it != j.end())
+                go->transform()->SetLocalPosition(ValueTraits<Vec3>::Read(*it, fc));
+            if (auto it = j.find("rotation"); it != j.end())
+                go->transform()->SetLocalRotation(ValueTraits<Quat>::Read(*it, fc));
+            if (auto it = j.find("scale"); it != j.end()) go->transform()->SetLocalScale(ValueTraits<Vec3>::Read(*it, fc));
+        } catch (const ValueError& e) {
+            throw err(e.what());
+        }
+
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) throw err("components must be an array");
+            for (const Json& cj : *it) AddComponent(go, cj, fc, path);
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) throw err("children must be an array");
+            for (const Json& ch : *it) Build(ch, fc, go->transform(), path, depth);
+        }
+        if (auto it = j.find("overrides"); it != j.end()) {
+            if (!isInstance) throw err("overrides apply to template instances only");
+            if (!it->is_array()) throw err("overrides must be an array");
+            overrides_.push_back({go, &*it, &fc, path});
+        }
+        return go;
+    }
+
+    GameObject* BuildTemplateRoot(const Template& t, Transform* parent, int depth) {
+        auto fc = std::make_unique<FileContext>();
+        fc->file = Label(t.file(), engine_);
+        FileContext& ref = *fc;
+        contexts_.push_back(std::move(fc));
+        GameObject* root = Build(t.data(), ref, parent, "", depth);
+        ref.Register(root, "/" + root->name);
+        return root;
+    }
+
+    void AddComponent(GameObject* go, const Json& cj, const FileContext& fc, const std::string& path) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            throw LoadError(fc.file + ": object " + path + ": a component needs a \"type\"");
+        std::string typeName = cj["type"].get<std::string>();
+        const TypeDesc* type = TypeRegistry::Find(typeName);
+        if (!type) throw LoadError(fc.file + ": object " + path + ", component " + typeName + ": unknown component");
+        if (!type->IsComponent())
+            throw LoadError(fc.file + ": object " + path + ", component " + typeName + ": not a component type");
+        Component* c = go->AddComponent(*type);
+        for (const auto& [key, value] : cj.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!value.is_boolean())
+                    throw LoadError(fc.file + ": object " + path + ", component " + typeName + ", field enabled: expected bool, got " + JsonKind(value));
+                c->SetEnabled(value.get<bool>());
+                continue;
+            }
+            const FieldInfo* f = type->FindField(key);
+            if (!f) throw LoadError(fc.file + ": object " + path + ", component " + typeName + ", field " + key + ": unknown field");
+            pending_.push_back({c, f, &value, &fc, path});
+        }
+    }
+
+    void ApplyOverrides() {
+        for (const Override& o : overrides_) {
+            for (const Json& entry : *o.list) {
+                std::string at = o.path;
+                if (!entry.is_object()) throw LoadError(o.ctx->file + ": object " + at + ": each override is an object");
+                GameObject* target = o.root;
+                std::string rel = entry.value("path", "");
+                if (!rel.empty()) {
+                    Transform* t = o.root->transform()->Find(rel);
+                    if (!t) throw LoadError(o.ctx->file + ": object " + at + ": override path '" + rel + "' is not in the template");
+                    target = t->gameObject();
+                    at += "/" + rel;
+                }
+                std::string typeName = entry.value("component", "");
+                Component* c = target->GetComponent(typeName);
+                if (!c) throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ": no such component to override");
+                auto fieldsIt = entry.find("fields");
+                if (fieldsIt == entry.end() || !fieldsIt->is_object())
+                    throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ": an override needs \"fields\"");
+                for (const auto& [key, value] : fieldsIt->items()) {
+                    const FieldInfo* f = c->type()->FindField(key);
+                    if (!f) throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ", field " + key + ": unknown field");
+                    pending_.push_back({c, f, &value, o.ctx, at});
+                }
+            }
+        }
+    }
+
+    void ApplyFields() {
+        for (const PendingField& p : pending_) {
+            try {
+                p.field->set(*p.component, *p.value, *p.context);
+            } catch (const ValueError& e) {
+                throw LoadError(p.context->file + ": object " + p.objectPath + ", component " + p.component->TypeName() +
+                                ", field " + p.field->name + ": " + e.what());
+            } catch (const std::exception& e) {
+                throw LoadError(p.context->file + ": object " + p.objectPath + ", component " + p.component->TypeName() +
+                                ", field " + p.field->name + ": " + e.what());
+            }
+        }
+    }
+
+    GameObject* Make(const std::string& name, Transform* parent) {
+        auto go = std::make_unique<GameObject>(name);
+        GameObject* raw = go.get();
+        if (parent) raw->transform()->SetParent(parent, false);
+        result_.objects.push_back(std::move(go));
+        return raw;
+    }
+
+    std::vector<std::unique_ptr<FileContext>> contexts_;
+
+private:
+    struct Override {
+        GameObject* root;
+        const Json* list;
+        const FileContext* ctx;
+        std::string path;
+    };
+    Engine& engine_;
+    LoadResult& result_;
+    std::vector<PendingField> pending_;
+    std::vector<Override> overrides_;
+};
+
+}  // namespace
+
+bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
+    std::string label = Engine::Current() ? Label(path, *Engine::Current()) : path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = label + ": cannot read the file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        error = label + ": malformed JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+LoadResult SceneLoader::LoadSceneFile(const std::string& path, Engine& engine) {
+    Json doc;
+    LoadResult r;
+    if (!ReadJsonFile(path, doc, r.error)) return r;
+    r = LoadSceneJson(doc, Label(path, engine), engine);
+    if (r.ok && r.sceneName.empty()) {
+        std::string stem = std::filesystem::path(path).filename().string();
+        auto dot = stem.find('.');
+        r.sceneName = dot == std::string::npos ? stem : stem.substr(0, dot);
+    }
+    return r;
+}
+
+LoadResult SceneLoader::LoadSceneJson(const Json& doc, const std::string& fileLabel, Engine& engine) {
+    LoadResult r;
+    try {
+        if (!doc.is_object()) throw LoadError(fileLabel + ": a scene file holds a JSON object");
+        for (const auto& [key, _] : doc.items())
+            if (key != "name" && key != "objects") throw LoadError(fileLabel + ": unknown key '" + key + "'");
+        if (doc.contains("name")) {
+            if (!doc["name"].is_string()) throw LoadError(fileLabel + ": name must be a string");
+            r.sceneName = doc["name"].get<std::string>();
+        }
+        Builder b(engine, r);
+        auto fc = std::make_unique<FileContext>();
+        fc->file = fileLabel;
+        FileContext& ctx = *fc;
+        b.contexts_.push_back(std::move(fc));
+        const Json objects = doc.value("objects", Json::array());
+        if (!objects.is_array()) throw LoadError(fileLabel + ": objects must be an array");
+        for (const Json& o : objects) r.roots.push_back(b.Build(o, ctx, nullptr, "", 0));
+        for (GameObject* root : r.roots) ctx.Register(root, "/" + root->name);
+        b.ApplyOverrides();
+        b.ApplyFields();
+        r.ok = true;
+    } catch (const LoadError& e) {
+        r.ok = false;
+        r.error = e.what();
+        r.roots.clear();
+        r.objects.clear();
+    }
+    return r;
+}
+
+LoadResult SceneLoader::BuildTemplate(const Template& t, Engine& engine) {
+    LoadResult r;
+    try {
+        Builder b(engine, r);
+        r.roots.push_back(b.BuildTemplateRoot(t, nullptr, 1));
+        b.ApplyOverrides();
+        b.ApplyFields();
+        r.ok = true;
+    } catch (const LoadError& e) {
+        r.ok = false;
+        r.error = e.what();
+        r.roots.clear();
+        r.objects.clear();
+    }
+    return r;
+}
+
+}  // namespace rifle

@@ -1,0 +1,41 @@
+#include "platform/engine/Template.h"
+
+#include <map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace rifle {
+namespace {
+std::map<std::string, Template>& Cache() {
+    static std::map<std::string, Template> cache;
+    return cache;
+}
+}  // namespace
+
+Template Template::Get(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        throw ValueError("bad template name '" + name + "'");
+    Engine* e = Engine::Current();
+    std::string root = e ? e->contentDir() : std::string(RIFLEMAN_CONTENT_DIR);
+    std::string file = root + "/scenes/templates/" + name + ".template.json";
+    Json doc;
+    std::string error;
+    if (!SceneLoader::ReadJsonFile(file, doc, error)) {
+        if (error.find("cannot read") != std::string::npos) throw ValueError("missing template '" + name + "'");
+        throw ValueError("template '" + name + "': " + error);
+    }
+    if (!doc.is_object()) throw ValueError("template '" + name + "' must hold one object");
+    Template t;
+    t.name_ = name;
+    t.file_ = file;
+    t.data_ = std::make_shared<const Json>(std::move(doc));
+    cache.emplace(name, t);
+    return t;
+}
+
+void Template::ClearCache() { Cache().clear(); }
+
+}  // namespace rifle

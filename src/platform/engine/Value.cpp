@@ -1,0 +1,117 @@
+#include "platform/engine/Value.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace rifle {
+
+std::string JsonKind(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "bool " + j.dump();
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "int " + j.dump();
+        case Json::value_t::number_float: return "float " + j.dump();
+        case Json::value_t::string: return "string " + j.dump();
+        case Json::value_t::array: return "array";
+        case Json::value_t::object: return "object";
+        default: return "value";
+    }
+}
+
+GameObject* GlobalValueContext::FindObject(const std::string& pathOrName) const {
+    Engine* e = Engine::Current();
+    return e ? e->FindAny(pathOrName) : nullptr;
+}
+
+const GlobalValueContext& GlobalValueContext::Get() {
+    static GlobalValueContext ctx;
+    return ctx;
+}
+
+GameObject* ReadObjectRef(const Json& j, const ValueContext& c) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw ValueError("expected object path, got " + JsonKind(j));
+    std::string path = j.get<std::string>();
+    if (path.empty()) return nullptr;
+    GameObject* go = c.FindObject(path);
+    if (!go) throw ValueError("no object at " + path);
+    return go;
+}
+
+Quat ValueTraits<Quat>::Read(const Json& j, const ValueContext& c) {
+    if (j.is_object() && j.contains("quat") && j.size() == 1) {
+        Vec4 v = ValueTraits<Vec4>::Read(j["quat"], c);
+        Quat q(v.w, v.x, v.y, v.z);
+        if (glm::length(q) < 1e-6f) throw ValueError("a rotation quaternion cannot be zero");
+        return glm::normalize(q);
+    }
+    if (!j.is_array() || j.size() != 3)
+        throw ValueError("expected rotation ([x, y, z] degrees or {\"quat\": [x, y, z, w]}), got " + JsonKind(j));
+    return QuatFromEuler(ValueTraits<Vec3>::Read(j, c));
+}
+
+Json ValueTraits<Quat>::Write(const Quat& q) { return Json{{"quat", Json::array({q.x, q.y, q.z, q.w})}}; }
+
+Color ValueTraits<Color>::Read(const Json& j, const ValueContext& c) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        bool ok = false;
+        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3;
+        if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
+        if (!ok) throw ValueError("expected colour \"#rrggbb\" or \"#rrggbbaa\", got " + JsonKind(j));
+        return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+    if (j.is_array() && j.size() == 3) {
+        Vec3 v = ValueTraits<Vec3>::Read(j, c);
+        return Color{v.x, v.y, v.z, 1};
+    }
+    if (j.is_array() && j.size() == 4) {
+        Vec4 v = ValueTraits<Vec4>::Read(j, c);
+        return Color{v.x, v.y, v.z, v.w};
+    }
+    throw ValueError("expected colour ([r, g, b(, a)] or \"#rrggbb\"), got " + JsonKind(j));
+}
+
+Json ValueTraits<Color>::Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+// ---- assets ----
+
+namespace {
+std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>>& AssetCache() {
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache;
+    return cache;
+}
+}  // namespace
+
+std::string Assets::FullPath(const std::string& path) {
+    Engine* e = Engine::Current();
+    std::string root = e ? e->contentDir() : std::string(RIFLEMAN_CONTENT_DIR);
+    return root + "/assets/" + path;
+}
+
+std::shared_ptr<Asset> Assets::Load(const std::string& kind, const std::string& path, Loader loader) {
+    if (path.empty()) throw ValueError("empty asset path");
+    if (path.find("..") != std::string::npos || path.front() == '/')
+        throw ValueError("asset path '" + path + "' must stay inside assets/");
+    auto key = std::make_pair(kind, path);
+    auto& cache = AssetCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::string full = FullPath(path);
+    if (!std::filesystem::exists(full)) throw ValueError("missing asset 'assets/" + path + "'");
+    std::string error;
+    std::shared_ptr<Asset> a = loader(full, error);
+    if (!a) throw ValueError("bad asset 'assets/" + path + "': " + (error.empty() ? "unreadable" : error));
+    a->path = path;
+    cache.emplace(key, a);
+    return a;
+}
+
+void Assets::ClearCache() { AssetCache().clear(); }
+
+}  // namespace rifle

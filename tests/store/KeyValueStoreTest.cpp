@@ -1,0 +1,450 @@
+#include "platform/engine/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace rifle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "rifleman-kvs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A second, raw connection to look at what actually landed in the file.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string out = "<none>";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            out = text ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> AsideFiles(const fs::path& dir, const std::string& stem) {
+    std::vector<std::string> names;
+    const std::regex aside(stem + R"(\.corrupt-\d+(-\d+)?)");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, aside)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+    void TearDown() override { Log::SetEcho(true); }
+
+    fs::path DbPath() const { return dir.Path() / "prefs.db"; }
+
+    TempDir dir;
+    LogCapture log;
+};
+
+TEST_F(KeyValueStoreTest, EachTypeRoundTripsThroughTheFileWithItsSqliteType) {
+    struct Case {
+        std::string key;
+        KeyValueStore::Value value;
+        const char* sqliteType;
+    };
+    const std::vector<Case> cases = {
+        {"int.zero", 0, "integer"},
+        {"int.min", INT_MIN, "integer"},
+        {"int.max", INT_MAX, "integer"},
+        {"float.tenth", 0.1f, "real"},
+        {"float.huge", 3.0e38f, "real"},
+        {"float.negative", -1234.5f, "real"},
+        {"float.whole", 2.0f, "real"},  // must not come back as an int
+        {"string.empty", std::string(), "text"},
+        {"string.utf8", std::string("Gefreiter Müller \xE2\x9C\x93"), "text"},
+        {"string.nul", std::string("a\0b", 3), "text"},
+        {"string.digits", std::string("42"), "text"},  // must not come back as an int
+        {"string.long", std::string(100000, 'x'), "text"},
+    };
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(DbPath().string()));
+        for (const Case& c : cases) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>) store.SetInt(c.key, v);
+                    else if constexpr (std::is_same_v<T, float>) store.SetFloat(c.key, v);
+                    else store.SetString(c.key, v);
+                },
+                c.value);
+        }
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath().string()));
+    EXPECT_EQ(reopened.Path(), DbPath().string());
+    RawDb raw(DbPath());
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(reopened.Get(c.key), std::optional(c.value));
+        EXPECT_EQ(raw.Text("SELECT typeof(value) FROM prefs WHERE key = '" + c.key + "'"), c.sqliteType);
+    }
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+TEST_F(KeyValueStoreTest, GetterOfAnotherTypeReturnsItsDefault) {
+    struct Case {
+        const char* name;
+        std::function<void(KeyValueStore&)> set;  // on key "k"
+        int wantInt;
+        float wantFloat;
+        std::string wantString;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](KeyValueStore&) {}, -7, -1.5f, "dflt"},
+        {"int", [](KeyValueStore& s) { s.SetInt("k", 3); }, 3, -1.5f, "dflt"},
+        {"float", [](KeyValueStore& s) { s.SetFloat("k", 3.0f); }, -7, 3.0f, "dflt"},
+        {"string", [](KeyValueStore& s) { s.SetString("k", "3"); }, -7, -1.5f, "3"},
+        {"int then string", [](KeyValueStore& s) { s.SetInt("k", 3); s.SetString("k", "x"); }, -7, -1.5f, "x"},
+        {"string then float", [](KeyValueStore& s) { s.SetString("k", "x"); s.SetFloat("k", 0.5f); }, -7, 0.5f, "dflt"},
+    };
+    for (const Case& c : cases) {
+        TempDir caseDir;
+        const std::string path = (caseDir.Path() / "prefs.db").string();
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        c.set(store);
+        // Once from the mirror as set, once as read back from SQLite.
+        for (const char* phase : {"as set", "after reopen"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + phase);
+            EXPECT_EQ(store.GetInt("k", -7), c.wantInt);
+            EXPECT_EQ(store.GetFloat("k", -1.5f), c.wantFloat);
+            EXPECT_EQ(store.GetString("k", "dflt"), c.wantString);
+            ASSERT_TRUE(store.Open(path));
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, KeysAreCaseSensitive) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(DbPath().string()));
+        store.SetInt("Score", 1);
+        store.SetInt("score", 2);
+        store.SetInt("SCORE", 3);
+        store.DeleteKey("SCORE");
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    EXPECT_EQ(store.GetInt("Score"), 1);
+    EXPECT_EQ(store.GetInt("score"), 2);
+    EXPECT_FALSE(store.HasKey("SCORE"));
+    EXPECT_FALSE(store.HasKey("sCoRe"));
+}
+
+TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllPersist) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    store.SetInt("a", 1);
+    store.SetFloat("b", 2.0f);
+    store.SetString("c", "three");
+    store.DeleteKey("b");
+    store.DeleteKey("never-set");
+    EXPECT_TRUE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.Get("b").has_value());
+
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    EXPECT_TRUE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetString("c"), "three");
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a"));
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("c"));
+    store.SetInt("a", 9);  // still usable after a wipe
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    EXPECT_EQ(store.GetInt("a"), 9);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+TEST_F(KeyValueStoreTest, OpenCreatesMissingFolders) {
+    const fs::path nested = dir.Path() / "saves" / "slot1" / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(nested.string()));
+    store.SetInt("x", 1);
+    EXPECT_TRUE(fs::is_regular_file(nested));
+}
+
+TEST_F(KeyValueStoreTest, SetsSurviveTheProcessBeingKilledRightAfter) {
+    const std::string path = DbPath().string();
+    {
+        KeyValueStore store;  // something from an earlier run to overwrite and delete
+        ASSERT_TRUE(store.Open(path));
+        store.SetInt("level", 1);
+        store.SetString("doomed", "x");
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.Open(path)) _exit(2);
+        store.SetInt("level", 4);
+        store.SetFloat("sensitivity", 0.75f);
+        store.SetString("name", "Rifleman");
+        store.DeleteKey("doomed");
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    // A clean close would have checkpointed and removed the WAL.
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("level"), 4);
+    EXPECT_EQ(store.GetFloat("sensitivity"), 0.75f);
+    EXPECT_EQ(store.GetString("name"), "Rifleman");
+    EXPECT_FALSE(store.HasKey("doomed"));
+}
+
+TEST_F(KeyValueStoreTest, BrokenStoreIsMovedAsideAndAFreshOneStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        const char* reason;  // part of the logged reason
+        std::function<void(const fs::path&)> checkKept;  // on the moved-aside path
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const fs::path& p) { WriteFile(p, std::string(8192, '\x5a')); },
+         "not a database",
+         {}},
+        {"a directory",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             WriteFile(p / "inside", "kept");
+             WriteFile(p.string() + "-wal", "stale wal");  // must not be replayed into the fresh store
+         },
+         "cannot open",
+         [](const fs::path& aside) {
+             EXPECT_EQ(ReadFile(aside / "inside"), "kept");
+             EXPECT_EQ(ReadFile(aside.string() + "-wal"), "stale wal");
+         }},
+        {"foreign table layout",
+         [](const fs::path& p) {
+             RawDb raw(p);
+             raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('a', x'00');");
+         },
+         "layout",
+         {}},
+        {"damaged table pages",
+         [](const fs::path& p) {
+             {
+                 KeyValueStore store;
+                 store.Open(p.string());
+                 for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             std::string bytes = ReadFile(p);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             // Keep page 1 (header and schema), scribble over the table and index pages.
+             for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = '\xff';
+             WriteFile(p, bytes);
+         },
+         "integrity",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path path = caseDir.Path() / "prefs.db";
+        c.breakIt(path);
+        const std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
+        LogCapture caseLog;
+
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(path.string()));
+        EXPECT_EQ(store.Path(), path.string());
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, path.string() + " is unusable")) << "no error line";
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, c.reason)) << "reason not named";
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("key1"));
+
+        // The old data is kept next to the new store, not deleted.
+        const std::vector<std::string> aside = AsideFiles(caseDir.Path(), "prefs.db");
+        ASSERT_EQ(aside.size(), 1u);
+        const fs::path asidePath = caseDir.Path() / aside[0];
+        if (!before.empty()) {
+            EXPECT_TRUE(ReadFile(asidePath) == before) << "moved-aside file differs from the original";
+        }
+        if (c.checkKept) {
+            c.checkKept(asidePath);
+        }
+
+        store.SetInt("fresh", 1);
+        ASSERT_TRUE(store.Open(path.string()));
+        EXPECT_EQ(store.GetInt("fresh"), 1);
+        EXPECT_EQ(AsideFiles(caseDir.Path(), "prefs.db").size(), 1u) << "the fresh store was moved aside too";
+    }
+}
+
+TEST_F(KeyValueStoreTest, TakenAsideNameGetsACounter) {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::vector<fs::path> taken;
+    for (long long t = now; t <= now + 3; ++t) {
+        taken.push_back(DbPath().string() + ".corrupt-" + std::to_string(t));
+        WriteFile(taken.back(), "older " + std::to_string(t));
+    }
+    WriteFile(DbPath(), "not a database at all, just words");
+
+    KeyValueStore store;
+    EXPECT_TRUE(store.Open(DbPath().string()));
+    for (const fs::path& p : taken) {
+        EXPECT_EQ(ReadFile(p), "older " + p.string().substr(p.string().rfind('-') + 1)) << p;
+    }
+    const std::vector<std::string> aside = AsideFiles(dir.Path(), "prefs.db");
+    ASSERT_EQ(aside.size(), taken.size() + 1);
+    bool found = false;
+    for (const std::string& name : aside) {
+        if (std::regex_match(name, std::regex(R"(prefs\.db\.corrupt-\d+-\d+)"))) {
+            found = true;
+            EXPECT_EQ(ReadFile(dir.Path() / name), "not a database at all, just words");
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(KeyValueStoreTest, UnusableFolderFallsBackToMemoryWithAnError) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> prepare;  // returns the store path
+    };
+    const std::vector<Case> cases = {
+        {"parent is a file",
+         [](const fs::path& d) {
+             WriteFile(d / "file", "x");
+             return d / "file" / "prefs.db";
+         }},
+        {"read-only folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "ro");
+             fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+             return d / "ro" / "prefs.db";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path path = c.prepare(caseDir.Path());
+        if (std::string(c.name) == "read-only folder" && access(path.parent_path().c_str(), W_OK) == 0) {
+            continue;  // root ignores permissions; the other case still runs
+        }
+        LogCapture caseLog;
+        KeyValueStore store;
+        EXPECT_FALSE(store.Open(path.string()));
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, path.string()));
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, "memory only"));
+        EXPECT_EQ(store.Path(), "");
+        store.SetInt("coins", 12);
+        store.SetString("name", "x");
+        EXPECT_EQ(store.GetInt("coins"), 12);
+        EXPECT_EQ(store.GetString("name"), "x");
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST_F(KeyValueStoreTest, FailedWriteIsLoggedAndKeptForThisRun) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    {
+        RawDb other(DbPath());
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock
+        store.SetInt("coins", 5);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'coins'"));
+        EXPECT_EQ(store.GetInt("coins"), 5);
+        other.Exec("ROLLBACK");
+    }
+    ASSERT_TRUE(store.Open(DbPath().string()));
+    EXPECT_FALSE(store.HasKey("coins"));
+}
+
+TEST_F(KeyValueStoreTest, PrefsIsAMemoryStoreUntilOpened) {
+    KeyValueStore& prefs = Prefs();
+    EXPECT_EQ(&prefs, &Prefs());
+    EXPECT_EQ(prefs.Path(), "");
+    prefs.SetInt("memory.only", 3);
+    EXPECT_EQ(prefs.GetInt("memory.only"), 3);
+
+    ASSERT_TRUE(prefs.Open(DbPath().string()));
+    EXPECT_FALSE(prefs.HasKey("memory.only"));
+    prefs.SetInt("saved", 8);
+    {
+        KeyValueStore other;
+        ASSERT_TRUE(other.Open(DbPath().string()));
+        EXPECT_EQ(other.GetInt("saved"), 8);
+    }
+    prefs.OpenInMemory();
+    EXPECT_EQ(prefs.Path(), "");
+    EXPECT_FALSE(prefs.HasKey("saved"));
+}
+
+}  // namespace
+}  // namespace rifle
