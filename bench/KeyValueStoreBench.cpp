@@ -76,7 +76,7 @@ void BM_SetIntFileBacked(benchmark::State& state) {
     Fill(fixture.store);
     int i = 0;
     for (auto _ : state) {
-        fixture.store.SetInt(KeyName(i % kKeyCount), i);
+        fixture.store.SetInt(KeyName(i % kKeyCount), i + 1);  // never the value already stored
         ++i;
     }
 }
@@ -85,10 +85,11 @@ BENCHMARK(BM_SetIntFileBacked);
 void BM_SetStringFileBacked(benchmark::State& state) {
     FileStore fixture;
     Fill(fixture.store);
-    const std::string value = "Sergeant Vasquez, 3rd Rifles";
+    // Values must change: SQLite skips the page write when a row is rewritten unchanged.
+    const std::string values[] = {"Sergeant Vasquez, 3rd Rifles", "Corporal Hale, 2nd Rifles"};
     int i = 0;
     for (auto _ : state) {
-        fixture.store.SetString(KeyName(i % kKeyCount) + ".name", value);
+        fixture.store.SetString(KeyName(i % kKeyCount) + ".name", values[(i / kKeyCount) % 2]);
         ++i;
     }
 }

@@ -31,8 +31,25 @@ public:
     static const CommandHandler* Find(std::string_view op);
     static std::vector<std::string> Ops();
 
-    // Runs one command line and returns the reply object.
+    // Runs one command and returns the reply object.
     static Json Execute(const Json& cmd);
+    // Runs one command line (text); malformed JSON is an error reply.
+    static Json ExecuteLine(const std::string& line);
+
+    // The driver's fixed frame time; frames and run use it.
+    static float FrameTime();
+    static void SetFrameTime(float dt);
+    static void RunFrames(long long n);
+    // Starts collecting log lines for the "log" command.
+    static void StartLogCapture();
+    static std::vector<Json> TakeLogLines();
+    static bool QuitRequested();
+    static void RequestQuit();
+
+    // Compares a reply value with an expectation from a scenario script:
+    // objects match when every expected key matches (extra keys are fine),
+    // numbers within 1e-4 (relative), everything else exactly.
+    static bool Matches(const Json& actual, const Json& expected);
 
     // Helpers for handlers; each throws CommandError naming what is missing.
     static const Json& Require(const Json& cmd, const char* key);

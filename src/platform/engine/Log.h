@@ -39,7 +39,7 @@ public:
 class LogCapture {
 public:
     struct Line {
-        LogLevel level;
+        LogLevel level = LogLevel::Info;
         std::string text;
     };
     LogCapture();

@@ -1,0 +1,3 @@
+#include "engine/Recorder.h"
+
+RIFLEMAN_COMPONENT(Recorder);

@@ -1,0 +1,155 @@
+// Scene files: what they can say, and that a bad one fails with one error
+// naming the file, the object, the component and the field.
+
+#include "EngineFixture.h"
+#include "engine/Recorder.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/TypeInfo.h"
+
+using namespace rifle;
+
+namespace {
+
+class Clicker : public Component {
+public:
+    Event onClick;
+    Template spawn;
+    Vec3 offset{0, 0, 0};
+    Color tint;
+    static void Describe(TypeInfo<Clicker>& t) {
+        t.field("onClick", &Clicker::onClick).field("spawn", &Clicker::spawn).field("offset", &Clicker::offset).field("tint", &Clicker::tint);
+    }
+};
+RIFLEMAN_COMPONENT(Clicker);
+
+using SceneFileTest = EngineFixture;
+
+TEST_F(SceneFileTest, FieldsTransformsAndReferencesLoad) {
+    LoadScene(R"({"objects": [
+        {"name": "Mission", "tag": "Player", "layer": "UI", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [{"type": "Recorder", "value": 7, "label": "hi", "numbers": [1, 2], "other": "/Canvas/Pause",
+                         "peer": "/Canvas/Pause"}]},
+        {"name": "Canvas", "children": [{"name": "Pause", "active": false, "components": [{"type": "Recorder"}]}]}]})");
+    GameObject* m = engine().FindAny("Mission");
+    Recorder* r = m->GetComponent<Recorder>();
+    EXPECT_EQ(m->tag, "Player");
+    EXPECT_EQ(m->layer, 5);
+    EXPECT_NEAR(m->transform()->position().y, 2, 1e-5);
+    EXPECT_NEAR(m->transform()->forward().x, 1, 1e-5);
+    EXPECT_EQ(r->value, 7);
+    EXPECT_EQ(r->label, "hi");
+    EXPECT_EQ(r->numbers, (std::vector<int>{1, 2}));
+    GameObject* pause = engine().FindAny("/Canvas/Pause");
+    EXPECT_EQ(r->other.get(), pause);
+    EXPECT_EQ(r->peer.get(), pause->GetComponent<Recorder>());
+    EXPECT_FALSE(pause->activeInHierarchy());
+}
+
+TEST_F(SceneFileTest, ButtonBindingsPassTheSendersName) {
+    LoadScene(R"({"objects": [
+        {"name": "Mission", "components": [{"type": "Recorder"}]},
+        {"name": "btnPasue", "components": [{"type": "Clicker", "onClick": [
+            {"target": "/Mission", "component": "Recorder", "operation": "Named", "arg": "$name"},
+            {"target": "/Mission", "component": "Recorder", "operation": "Ping"}]}]}]})");
+    GameObject* btn = engine().FindAny("btnPasue");
+    btn->GetComponent<Clicker>()->onClick.Invoke(btn);
+    Recorder* r = engine().FindAny("Mission")->GetComponent<Recorder>();
+    EXPECT_EQ(r->lastArg, "btnPasue");
+    EXPECT_EQ(r->pings, 1);
+}
+
+TEST_F(SceneFileTest, TemplatesSpawnWithTheirOwnReferences) {
+    WriteFile("scenes/templates/Enemy.template.json", R"({"name": "Enemy", "tag": "Enemy",
+        "components": [{"type": "Recorder", "other": "/Enemy/Gun"}], "children": [{"name": "Gun"}]})");
+    LoadScene(R"({"objects": [
+        {"name": "Spawner", "components": [{"type": "Clicker", "spawn": "Enemy", "offset": [0, 1, 0], "tint": "#ff000080"}]},
+        {"template": "Enemy", "name": "Guard", "position": [5, 0, 0],
+         "overrides": [{"component": "Recorder", "fields": {"value": 3}}]}]})");
+    Clicker* c = engine().FindAny("Spawner")->GetComponent<Clicker>();
+    EXPECT_FLOAT_EQ(c->tint.a, 128 / 255.0f);
+    GameObject* guard = engine().FindAny("Guard");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->GetComponent<Recorder>()->value, 3);
+    EXPECT_EQ(guard->GetComponent<Recorder>()->other.get(), engine().FindAny("/Guard/Gun"));
+
+    GameObject* e = Instantiate(c->spawn, Vec3(0, 0, 9), QuatIdentity());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tag, "Enemy");
+    EXPECT_NEAR(e->transform()->position().z, 9, 1e-5);
+    EXPECT_EQ(e->GetComponent<Recorder>()->other.get(), e->transform()->Find("Gun")->gameObject());
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 2u);
+}
+
+struct BadFile {
+    const char* what;
+    const char* json;
+    std::vector<std::string> mentions;
+};
+
+class BadSceneFile : public EngineFixture, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSceneFile, FailsWithOneErrorNamingThePlace) {
+    LoadScene(R"({"objects": [{"name": "Old"}]})", "Old");
+    LogCapture cap;
+    std::string error = LoadError(GetParam().json);
+    ASSERT_FALSE(error.empty());
+    EXPECT_NE(error.find("scenes/Bad.scene.json"), std::string::npos) << error;
+    for (const auto& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << "missing '" << m << "' in: " << error;
+    EXPECT_EQ(cap.Lines().size(), 1u);
+    // The old scene is still there.
+    EXPECT_NE(engine().FindAny("Old"), nullptr);
+    EXPECT_EQ(engine().FindAny("X"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneFile,
+    ::testing::Values(
+        BadFile{"malformed", R"({"objects": [)", {"malformed JSON"}},
+        BadFile{"unknown component", R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Nope"}]}]}]})",
+                {"object /X/Y", "component Nope", "unknown component"}},
+        BadFile{"unknown field", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "valu": 1}]}]})",
+                {"object /X", "component Recorder", "field valu", "unknown field"}},
+        BadFile{"wrong type", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "value": "seven"}]}]})",
+                {"object /X", "component Recorder", "field value", "expected int"}},
+        BadFile{"wrong element", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "numbers": [1, 2.5]}]}]})",
+                {"field numbers", "element 1"}},
+        BadFile{"dangling reference", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "other": "/Nowhere"}]}]})",
+                {"field other", "no object at /Nowhere"}},
+        BadFile{"reference without the component",
+                R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "peer": "/Y"}]}, {"name": "Y"}]})",
+                {"field peer", "/Y"}},
+        BadFile{"missing template", R"({"objects": [{"name": "X", "components": [{"type": "Clicker", "spawn": "Ghost"}]}]})",
+                {"component Clicker", "field spawn", "missing template 'Ghost'"}},
+        BadFile{"unknown operation", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Clicker",
+                   "onClick": [{"target": "/X", "component": "Recorder", "operation": "Pong"}]}]}]})",
+                {"field onClick", "no operation Pong"}},
+        BadFile{"binding arity", R"({"objects": [{"name": "X", "components": [{"type": "Recorder"}, {"type": "Clicker",
+                   "onClick": [{"target": "/X", "component": "Recorder", "operation": "Ping", "arg": "$name"}]}]}]})",
+                {"field onClick", "Ping taking 1 argument"}},
+        BadFile{"unknown tag", R"({"objects": [{"name": "X", "tag": "Zombie"}]})", {"object /X", "unknown tag"}},
+        BadFile{"unknown key", R"({"objects": [{"name": "X", "colour": 1}]})", {"object /X", "unknown key 'colour'"}},
+        BadFile{"missing name", R"({"objects": [{"components": []}]})", {"missing name"}},
+        BadFile{"bad colour", R"({"objects": [{"name": "X", "components": [{"type": "Clicker", "tint": "red"}]}]})",
+                {"field tint", "colour"}}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(SceneFileTest, MissingAssetNamesThePath) {
+    class Holder : public Component {
+    public:
+        struct Blob : Asset {
+            static std::shared_ptr<Blob> LoadAsset(const std::string&, std::string&) { return std::make_shared<Blob>(); }
+        };
+    };
+    EXPECT_THROW(Assets::Get<Holder::Blob>("sounds/none.wav"), ValueError);
+    WriteFile("assets/present.bin", "x");
+    EXPECT_EQ(Assets::Get<Holder::Blob>("present.bin")->path, "present.bin");
+    EXPECT_THROW(Assets::Get<Holder::Blob>("../scenes/project.json"), ValueError);
+}
+
+}  // namespace
