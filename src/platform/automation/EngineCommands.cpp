@@ -37,6 +37,8 @@ RIFLEMAN_DRIVER_COMMAND("load", [](const Json& cmd) -> Json {
     std::string error;
     if (cmd.contains("file")) {
         std::string path = Automation::RequireString(cmd, "file");
+        // Relative paths are taken from the content folder (which holds scenes/).
+        if (!path.empty() && path.front() != '/') path = e.contentDir() + "/" + path;
         if (!e.LoadSceneFileNow(path, -1, &error)) throw CommandError(error);
         return SceneInfo();
     }
@@ -190,6 +192,21 @@ RIFLEMAN_DRIVER_COMMAND("objects", [](const Json& cmd) -> Json {
         throw CommandError("objects needs \"tag\" or \"component\"");
     }
     return out;
+});
+
+// World pose of an object; "position" ([x, y, z]) and "rotation" (Euler
+// degrees or {"quat": [...]}) set it first.
+RIFLEMAN_DRIVER_COMMAND("transform", [](const Json& cmd) -> Json {
+    GameObject* go = Automation::RequireObject(cmd);
+    Transform* t = go->transform();
+    const ValueContext& ctx = GlobalValueContext::Get();
+    if (cmd.contains("position")) t->SetPosition(ValueTraits<Vec3>::Read(cmd["position"], ctx));
+    if (cmd.contains("rotation")) t->SetRotation(ValueTraits<Quat>::Read(cmd["rotation"], ctx));
+    return Json{{"position", ValueTraits<Vec3>::Write(t->position())},
+                {"rotation", ValueTraits<Vec3>::Write(t->eulerAngles())},
+                {"localPosition", ValueTraits<Vec3>::Write(t->localPosition())},
+                {"localScale", ValueTraits<Vec3>::Write(t->localScale())},
+                {"forward", ValueTraits<Vec3>::Write(t->forward())}};
 });
 
 RIFLEMAN_DRIVER_COMMAND("quit", [](const Json&) -> Json {
