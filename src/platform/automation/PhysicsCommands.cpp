@@ -1,0 +1,49 @@
+// The driver's physics commands: rays into the running world.
+
+#include "platform/automation/Automation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Physics.h"
+
+namespace rifle {
+namespace {
+
+Vec3 RequireVec3(const Json& cmd, const char* key) {
+    const Json& j = Automation::Require(cmd, key);
+    try {
+        return ValueTraits<Vec3>::Read(j, GlobalValueContext::Get());
+    } catch (const ValueError& e) {
+        throw CommandError(std::string("\"") + key + "\": " + e.what());
+    }
+}
+
+RIFLEMAN_DRIVER_COMMAND("raycast", [](const Json& cmd) -> Json {
+    Vec3 from = RequireVec3(cmd, "from");
+    Vec3 dir = RequireVec3(cmd, "dir");
+    if (glm::length(dir) < 1e-9f) throw CommandError("\"dir\" must not be zero");
+    float distance = Physics::kInfinity;
+    if (cmd.contains("distance")) {
+        double d = Automation::RequireNumber(cmd, "distance");
+        if (!(d > 0)) throw CommandError("\"distance\" must be above 0");
+        distance = static_cast<float>(d);
+    }
+    int mask = Physics::kDefaultRaycastLayers;
+    if (cmd.contains("mask")) {
+        const Json& m = cmd["mask"];
+        if (!m.is_number_integer()) throw CommandError("\"mask\" must be an integer (a bit per layer)");
+        mask = static_cast<int>(m.get<long long>());
+    }
+    bool triggers = false;
+    if (cmd.contains("triggers")) {
+        if (!cmd["triggers"].is_boolean()) throw CommandError("\"triggers\" must be true or false");
+        triggers = cmd["triggers"].get<bool>();
+    }
+    RaycastHit hit;
+    if (!Physics::Raycast(from, dir, hit, distance, mask, triggers)) return nullptr;
+    return Json{{"object", ObjectPath(hit.gameObject)},
+                {"point", ValueTraits<Vec3>::Write(hit.point)},
+                {"normal", ValueTraits<Vec3>::Write(hit.normal)},
+                {"distance", hit.distance}};
+});
+
+}  // namespace
+}  // namespace rifle

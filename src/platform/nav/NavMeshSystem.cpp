@@ -1,0 +1,219 @@
+#include "platform/nav/NavMeshSystem.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rifle {
+
+RIFLEMAN_SYSTEM(NavMeshSystem);
+
+static_assert(sizeof(NavPolyRef) == sizeof(dtPolyRef), "Detour was built with 64-bit polygon references");
+
+namespace {
+
+NavMeshSystem* gNav = nullptr;
+constexpr int kMaxVertsPerPoly = 6;
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kQueryNodes = 4096;
+
+// Owners for Recast's intermediate data.
+struct Build {
+    rcContext ctx{false};
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* contours = rcAllocContourSet();
+    rcPolyMesh* poly = rcAllocPolyMesh();
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+    ~Build() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+}  // namespace
+
+void NavMeshSystem::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+NavMeshSystem::NavMeshSystem() : filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(kWalkFlag);
+    gNav = this;
+}
+
+NavMeshSystem::~NavMeshSystem() {
+    if (gNav == this) gNav = nullptr;
+}
+
+NavMeshSystem* NavMeshSystem::Current() { return gNav; }
+
+void NavMeshSystem::OnSceneLoaded(Scene&) { Rebuild(); }
+
+void NavMeshSystem::Clear() {
+    query_.reset();
+    mesh_.reset();
+    polygonCount_ = 0;
+}
+
+bool NavMeshSystem::Rebuild() {
+    Clear();
+    ++generation_;
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (!physics) return false;
+    physics->Sync();  // so every collider knows its body
+
+    std::vector<Vec3> points;
+    std::vector<int> tris;
+    for (Collider* c : physics->colliders()) {
+        if (c->isTrigger() || !c->inWorld()) continue;
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic()) continue;
+        int layer = std::clamp(c->gameObject()->layer, 0, 31);
+        if (!((static_cast<unsigned>(settings.includeLayers) >> layer) & 1u)) continue;
+        c->AppendTriangles(points, tris);
+    }
+    if (tris.empty()) return false;
+
+    std::vector<float> verts;
+    verts.reserve(points.size() * 3);
+    for (const Vec3& p : points) verts.insert(verts.end(), {p.x, p.y, p.z});
+    const int nv = static_cast<int>(points.size());
+    const int nt = static_cast<int>(tris.size() / 3);
+
+    const NavMeshSettings& s = settings;
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += s.agentHeight;  // room above the highest floor
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    Build b;
+    auto fail = [](const char* step) {
+        Log::Error(std::string("NavMeshSystem: ") + step + " failed");
+        return false;
+    };
+    if (!rcCreateHeightfield(&b.ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("the heightfield");
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcMarkWalkableTriangles(&b.ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&b.ctx, verts.data(), nv, tris.data(), areas.data(), nt, *b.solid, cfg.walkableClimb))
+        return fail("rasterizing");
+    rcFilterLowHangingWalkableObstacles(&b.ctx, cfg.walkableClimb, *b.solid);
+    rcFilterLedgeSpans(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+    rcFilterWalkableLowHeightSpans(&b.ctx, cfg.walkableHeight, *b.solid);
+    if (!rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf))
+        return fail("the compact heightfield");
+    if (!rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf)) return fail("eroding");
+    if (!rcBuildDistanceField(&b.ctx, *b.chf)) return fail("the distance field");
+    if (!rcBuildRegions(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("the regions");
+    if (!rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours)) return fail("the contours");
+    if (!rcBuildPolyMesh(&b.ctx, *b.contours, cfg.maxVertsPerPoly, *b.poly)) return fail("the polygon mesh");
+    if (!rcBuildPolyMeshDetail(&b.ctx, *b.poly, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.detail))
+        return fail("the detail mesh");
+    if (b.poly->npolys == 0) return false;
+    if (b.poly->nverts >= 0xffff) {
+        Log::Error("NavMeshSystem: the level needs more than 65,535 mesh vertices");
+        return false;
+    }
+    for (int i = 0; i < b.poly->npolys; ++i) b.poly->flags[i] = b.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = b.poly->verts;
+    params.vertCount = b.poly->nverts;
+    params.polys = b.poly->polys;
+    params.polyAreas = b.poly->areas;
+    params.polyFlags = b.poly->flags;
+    params.polyCount = b.poly->npolys;
+    params.nvp = b.poly->nvp;
+    params.detailMeshes = b.detail->meshes;
+    params.detailVerts = b.detail->verts;
+    params.detailVertsCount = b.detail->nverts;
+    params.detailTris = b.detail->tris;
+    params.detailTriCount = b.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, b.poly->bmin);
+    rcVcopy(params.bmax, b.poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("the Detour data");
+
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("the Detour mesh");
+    }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return fail("the Detour query");
+    mesh_ = std::move(mesh);
+    query_ = std::move(query);
+    polygonCount_ = b.poly->npolys;
+    return true;
+}
+
+bool NavMeshSystem::FindNearest(const Vec3& p, const Vec3& halfExtents, NavPolyRef& ref, Vec3& onMesh) const {
+    ref = 0;
+    if (!query_) return false;
+    float nearest[3];
+    dtPolyRef r = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &r, nearest)) || !r) return false;
+    ref = r;
+    onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+}
+
+bool NavMeshSystem::SamplePosition(const Vec3& p, float maxDistance, Vec3& onMesh) const {
+    NavPolyRef ref = 0;
+    Vec3 found;
+    if (!FindNearest(p, Vec3(maxDistance), ref, found) || glm::distance(found, p) > maxDistance * 1.7320508f) return false;
+    onMesh = found;
+    return true;
+}
+
+bool NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    NavPolyRef a = 0, b = 0;
+    Vec3 start, end;
+    const Vec3 ext(2, 4, 2);
+    if (!FindNearest(from, ext, a, start) || !FindNearest(to, ext, b, end)) return false;
+    constexpr int kMax = 256;
+    dtPolyRef path[kMax];
+    int n = 0;
+    if (dtStatusFailed(query_->findPath(a, b, &start.x, &end.x, filter_.get(), path, &n, kMax)) || n == 0) return false;
+    if (path[n - 1] != b) query_->closestPointOnPoly(path[n - 1], &end.x, &end.x, nullptr);
+    float points[kMax * 3];
+    int count = 0;
+    query_->findStraightPath(&start.x, &end.x, path, n, points, nullptr, nullptr, &count, kMax);
+    for (int i = 0; i < count; ++i) corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+    return count > 0;
+}
+
+}  // namespace rifle

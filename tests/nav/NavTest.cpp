@@ -1,0 +1,179 @@
+// The navigation mesh from the scene's colliders, paths around obstacles,
+// and agents walking them.
+
+#include <cmath>
+
+#include "physics/PhysicsFixture.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
+
+using namespace rifle;
+
+namespace {
+
+class NavTest : public PhysicsFixture {
+protected:
+    NavMeshSystem& nav() { return *NavMeshSystem::Current(); }
+    // A floor with a wall across the straight line from (-5, 0, 0) to (5, 0, 0).
+    GameObject* FloorAndWall() {
+        Floor();
+        return Box("Wall", {0, 1, 0}, {1, 2, 8});
+    }
+    static float Length(const std::vector<Vec3>& corners) {
+        float total = 0;
+        for (size_t i = 1; i < corners.size(); ++i) total += glm::distance(corners[i - 1], corners[i]);
+        return total;
+    }
+};
+
+TEST_F(NavTest, AgentWalksAroundAnObstacleAndStopsWithinTheStoppingDistance) {
+    FloorAndWall();
+    ASSERT_TRUE(nav().Rebuild());
+    GameObject* walker = Make("Walker", {-5, 0, 0});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    agent->speed = 3;
+    agent->stoppingDistance = 0.5f;
+    const Vec3 goal(5, 0, 0);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPartial());
+    // Around the 8 m wall, not through it.
+    EXPECT_GT(agent->remainingDistance(), 12);
+
+    float walked = 0;
+    Vec3 last = walker->transform()->position();
+    for (int frame = 0; frame < 60 * 15 && agent->hasPath(); ++frame) {
+        Frames(1);
+        Vec3 p = walker->transform()->position();
+        walked += glm::distance(last, p);
+        last = p;
+        // Never inside the wall (its half-thickness plus nothing to spare).
+        ASSERT_FALSE(std::abs(p.x) < 0.5f && std::abs(p.z) < 4) << "at " << p.x << ", " << p.z;
+        ASSERT_NEAR(p.y, 0, 0.15f);
+        ASSERT_LE(glm::length(agent->velocity()), agent->speed + 1e-3f);
+    }
+    ASSERT_FALSE(agent->hasPath()) << "did not arrive";
+    float left = glm::distance(Vec2(last.x, last.z), Vec2(goal.x, goal.z));
+    EXPECT_LE(left, 0.5f + 0.05f);
+    EXPECT_GT(left, 0.3f);  // stopped early, did not walk on to the point
+    EXPECT_GT(walked, 12);
+    EXPECT_EQ(agent->velocity(), Vec3(0));
+    // It faces the way it came in: towards the goal, roughly.
+    Vec3 fwd = walker->transform()->forward();
+    EXPECT_GT(glm::dot(glm::normalize(Vec2(fwd.x, fwd.z)), glm::normalize(Vec2(goal.x - last.x, goal.z - last.z))), 0.7f);
+
+    // Standing still afterwards.
+    Frames(30);
+    EXPECT_EQ(walker->transform()->position(), last);
+}
+
+struct BlockerCase {
+    const char* name;
+    bool trigger;
+    int body;  // 0 none, 1 kinematic, 2 dynamic
+    bool detour;
+};
+
+class NavBlockerTest : public NavTest, public ::testing::WithParamInterface<BlockerCase> {};
+
+TEST_P(NavBlockerTest, OnlyStaticAndKinematicSolidsShapeTheMesh) {
+    Floor();
+    GameObject* wall = Box("Wall", {0, 1, 0}, {1, 2, 8}, GetParam().trigger);
+    if (GetParam().body) {
+        Rigidbody* rb = Body(wall);
+        rb->SetKinematic(GetParam().body == 1);
+    }
+    ASSERT_TRUE(nav().Rebuild());
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().CalculatePath({-5, 0, 0}, {5, 0, 0}, corners));
+    EXPECT_EQ(Length(corners) > 11, GetParam().detour) << Length(corners);
+    EXPECT_EQ(corners.size() > 2, GetParam().detour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, NavBlockerTest,
+                         ::testing::Values(BlockerCase{"staticWall", false, 0, true}, BlockerCase{"kinematicWall", false, 1, true},
+                                           BlockerCase{"dynamicCrate", false, 2, false}, BlockerCase{"trigger", true, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavTest, QueriesOffTheMeshFailAndUnreachablePlacesGiveAPartialPath) {
+    EXPECT_FALSE(nav().Rebuild());  // nothing to walk on
+    GameObject* walker = Make("Walker", {0, 0, 0});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent->SetDestination({1, 0, 0}));
+
+    Floor();
+    // A platform 3 m up: no way to climb it.
+    Box("Platform", {0, 2.5f, 9}, {4, 1, 2});
+    ASSERT_TRUE(nav().Rebuild());
+    Vec3 onMesh;
+    EXPECT_TRUE(nav().SamplePosition({2, 0.3f, 2}, 1, onMesh));
+    EXPECT_NEAR(onMesh.y, 0, 0.15f);
+    EXPECT_FALSE(nav().SamplePosition({2, 30, 2}, 1, onMesh));
+    EXPECT_FALSE(agent->SetDestination({0, 40, 0}));
+
+    ASSERT_TRUE(agent->SetDestination({0, 3, 9}));
+    EXPECT_TRUE(agent->pathPartial());
+    Seconds(8);
+    Vec3 p = walker->transform()->position();
+    EXPECT_NEAR(p.y, 0, 0.15f);
+    EXPECT_GT(p.z, 8);  // got as near as the floor allows, under the platform
+}
+
+TEST_F(NavTest, StopResumeWarpAndMovesByCode) {
+    Floor();
+    ASSERT_TRUE(nav().Rebuild());
+    GameObject* walker = Make("Walker", {-5, 0, 0});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    Seconds(1);
+    float x = walker->transform()->position().x;
+    EXPECT_GT(x, -4);
+
+    agent->SetStopped(true);
+    Seconds(1);
+    EXPECT_EQ(walker->transform()->position().x, x);
+    EXPECT_TRUE(agent->hasPath());
+    agent->SetStopped(false);
+    Seconds(1);
+    EXPECT_GT(walker->transform()->position().x, x + 1);
+
+    // Moved by code: it walks on from the new place.
+    walker->transform()->SetPosition({0, 0, 5});
+    Seconds(6);
+    EXPECT_FALSE(agent->hasPath());
+    Vec3 p = walker->transform()->position();
+    EXPECT_LT(glm::distance(Vec2(p.x, p.z), Vec2(5, 0)), 0.05f);
+
+    ASSERT_TRUE(agent->Warp({-7, 3, -7}));  // snapped down onto the floor
+    EXPECT_NEAR(walker->transform()->position().y, 0, 0.15f);
+    EXPECT_FALSE(agent->hasPath());
+    agent->ResetPath();
+    EXPECT_EQ(agent->remainingDistance(), 0);
+}
+
+TEST_F(NavTest, SceneLoadBuildsTheMeshAndSetsAgentFields) {
+    LoadScene(R"({"objects": [
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 8]}]},
+      {"name": "Guard", "position": [-5, 0, 0], "components": [
+         {"type": "NavMeshAgent", "speed": 5, "angularSpeed": 360, "acceleration": 20, "stoppingDistance": 0.25,
+          "baseOffset": 1, "autoBraking": false, "updateRotation": true, "isStopped": false}]}]})");
+    ASSERT_TRUE(nav().hasMesh());
+    auto* agent = engine().FindAny("Guard")->GetComponent<NavMeshAgent>();
+    EXPECT_EQ(agent->speed, 5);
+    EXPECT_EQ(agent->angularSpeed, 360);
+    EXPECT_EQ(agent->acceleration, 20);
+    EXPECT_EQ(agent->stoppingDistance, 0.25f);
+    EXPECT_EQ(agent->baseOffset, 1);
+    EXPECT_FALSE(agent->autoBraking);
+
+    Json result = agent->type()->FindOperation("SetDestination")->call(agent, Json::array({Json::array({5, 0, 0})}),
+                                                                        GlobalValueContext::Get());
+    EXPECT_EQ(result, true);
+    Seconds(6);
+    Vec3 p = engine().FindAny("Guard")->transform()->position();
+    EXPECT_NEAR(p.y, 1, 0.15f);  // the origin rides baseOffset above the floor
+    EXPECT_LE(glm::distance(Vec2(p.x, p.z), Vec2(5, 0)), 0.3f);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "physics/PhysicsFixture.h"
+
+RIFLEMAN_COMPONENT(Probe);
