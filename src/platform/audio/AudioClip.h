@@ -20,8 +20,11 @@ public:
     float length() const {
         return frequency > 0 && channels > 0 ? static_cast<float>(samples.size()) / static_cast<float>(channels * frequency) : 0.0f;
     }
+    // Sample frames (one sample per channel each).
+    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
     const std::string& name() const { return path; }
 
+    // PCM 8/16/24/32-bit integer or 32-bit float WAV, mono or stereo.
     static std::shared_ptr<AudioClip> LoadAsset(const std::string& fullPath, std::string& error);
     // A clip made in code (tests, generated tones).
     static std::shared_ptr<AudioClip> Create(const std::string& name, int channels, int frequency, std::vector<float> samples);

@@ -1,0 +1,145 @@
+// Audio, animation and render data costs: the mixer callback, the audio
+// system's frame with many spatial voices, curve evaluation, animator
+// parameter writes and clip playback with tracks (run in Release).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListenerComponent.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+using namespace rifle;
+
+namespace {
+
+std::unique_ptr<Engine> MakeEngine() {
+    Log::SetEcho(false);
+    EngineOptions o;
+    o.useDataDir = false;
+    return std::make_unique<Engine>(o);
+}
+
+AudioClipRef Sine(int rate, int channels, float seconds) {
+    std::vector<float> s(static_cast<size_t>(rate * seconds) * static_cast<size_t>(channels));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.2f * std::sin(static_cast<float>(i) * 0.05f);
+    return AudioClip::Create("sine", channels, rate, std::move(s));
+}
+
+// One device callback's work: N voices resampled from 44.1 kHz into a
+// 1024-frame stereo 48 kHz buffer.
+void BM_MixerRender(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    AudioClipRef mono = Sine(44100, 1, 2), stereo = Sine(44100, 2, 2);
+    std::vector<MixVoice> voices;
+    for (int i = 0; i < n; ++i) {
+        MixVoice v;
+        v.id = static_cast<std::uint64_t>(i + 1);
+        v.clip = (i % 2 ? stereo : mono).get();
+        v.gainLeft = 0.5f;
+        v.gainRight = 0.7f;
+        v.pitch = 1.0f + 0.01f * static_cast<float>(i);
+        v.loop = true;
+        voices.push_back(v);
+    }
+    AudioMixer mixer(48000, 2);
+    mixer.Apply(voices.data(), voices.size(), 0.8f);
+    std::vector<float> out(1024 * 2);
+    for (auto _ : state) {
+        mixer.Render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n * 1024);
+}
+BENCHMARK(BM_MixerRender)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// A frame of the engine with N looping spatial sources around a listener:
+// advancing voices, distance and pan, handing the list to the device.
+void BM_AudioFrame(benchmark::State& state) {
+    auto engine = MakeEngine();
+    Time::fixedDeltaTime = 1000;
+    const int n = static_cast<int>(state.range(0));
+    engine->CreateObject("Ears")->AddComponent<AudioListenerComponent>();
+    AudioClipRef clip = Sine(22050, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = engine->CreateObject("Source");
+        go->transform()->SetPosition(Vec3(static_cast<float>(i % 10) * 3, 0, static_cast<float>(i / 10) * 3));
+        AudioSource* s = go->AddComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = true;
+        s->spatialBlend = 1;
+        s->Play();
+    }
+    engine->Frame(1.0f / 60.0f);
+    for (auto _ : state) engine->Frame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AudioFrame)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_CurveEvaluate(benchmark::State& state) {
+    AnimationCurve c;
+    for (int i = 0; i < 16; ++i) c.AddKey(Keyframe{static_cast<float>(i), static_cast<float>(i * i), 1, 1});
+    c.interpolation = AnimationCurve::Interpolation::Hermite;
+    float t = 0, sum = 0;
+    for (auto _ : state) {
+        sum += c.Evaluate(t);
+        t = t > 15 ? 0 : t + 0.37f;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_CurveEvaluate);
+
+// What a character does each frame: a few parameter writes by name.
+void BM_AnimatorSetParameters(benchmark::State& state) {
+    auto engine = MakeEngine();
+    Animator* a = engine->CreateObject("Soldier")->AddComponent<Animator>();
+    const std::string walk = "Walk", speed = "Speed", aim = "Aim", ammo = "Ammo";
+    a->SetBool(walk, false);
+    a->SetFloat(speed, 0);
+    a->SetFloat(aim, 0);
+    a->SetInteger(ammo, 0);
+    int i = 0;
+    for (auto _ : state) {
+        a->SetBool(walk, (i & 8) != 0);
+        a->SetFloat(speed, static_cast<float>(i % 7));
+        a->SetFloat(aim, 0.5f);
+        a->SetInteger(ammo, i % 30);
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+}
+BENCHMARK(BM_AnimatorSetParameters);
+
+// A frame with N objects playing a looping clip with two tracks and an event
+// (an operation call by name once a cycle).
+void BM_AnimationFrame(benchmark::State& state) {
+    auto engine = MakeEngine();
+    Time::fixedDeltaTime = 1000;
+    const int n = static_cast<int>(state.range(0));
+    auto clip = AnimationClip::FromJson(Json::parse(R"({"length": 1, "loop": true,
+        "events": [{"time": 0.5, "operation": "isPlaying"}],
+        "tracks": [{"property": "localScale", "curve": [[0, 1], [0.5, 1.5], [1, 1]]},
+                   {"property": "localPosition.y", "curve": [[0, 0, 0, 0], [0.5, 1, 0, 0], [1, 0, 0, 0]]}]})"));
+    for (int i = 0; i < n; ++i) {
+        Animation* a = engine->CreateObject("Marker")->AddComponent<Animation>();
+        a->clips = {clip};
+        a->Play();
+    }
+    engine->Frame(1.0f / 60.0f);
+    for (auto _ : state) engine->Frame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AnimationFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+// A camera: projection settings and the conversions between world points
+// and the screen. It looks along its object's forward (+Z) with +Y up.
+// Screen points are pixels from the bottom-left of Screen::width × height,
+// with z the distance in front of the camera along its forward; viewport
+// points are the same in 0..1.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace rifle {
+
+struct CameraRay {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view's height, in world units
+    float depth = 0;  // cameras draw from low depth to high
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+
+    // The first enabled camera on an active object tagged "MainCamera"
+    // (in hierarchy order when there are several), or null.
+    static Camera* main();
+    // Enabled cameras on active objects, by depth (ties in enable order).
+    static std::vector<Camera*> allCameras();
+
+    float aspect() const;  // Screen width / height
+    // World to the camera's view space (right-handed, looking down -Z, as
+    // the projection expects), and the projection to clip space (GL style).
+    Mat4 worldToCameraMatrix() const;
+    Mat4 projectionMatrix() const;
+
+    Vec3 WorldToViewportPoint(const Vec3& world) const;
+    Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    CameraRay ScreenPointToRay(const Vec3& screen) const;
+    CameraRay ViewportPointToRay(const Vec3& viewport) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe(TypeInfo<Camera>& t);
+};
+
+}  // namespace rifle

@@ -1,0 +1,7 @@
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace rifle {
+
+RIFLEMAN_COMPONENT(SkinnedMeshRenderer);
+
+}  // namespace rifle

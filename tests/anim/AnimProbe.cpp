@@ -1,0 +1,4 @@
+#include "anim/AnimProbe.h"
+
+RIFLEMAN_COMPONENT(AnimProbe);
+RIFLEMAN_COMPONENT(PingOnly);
