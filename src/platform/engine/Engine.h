@@ -6,14 +6,14 @@
 //
 // A frame, in order:
 //   1. time advances (game time by unscaled dt × timeScale)
-//   2. systems' BeginFrame (input is sampled here)
+//   2. systems' BeginFrame (UI pointer events, then input sampling)
 //   3. Start for components that have not started and are enabled
 //   4. physics steps: FixedUpdate, then systems' FixedStep, as many as game
 //      time allows (none at time scale 0)
 //   5. Update
 //   6. delayed calls that are due, then routines whose wait is over
 //   7. LateUpdate
-//   8. systems' EndFrame (UI, audio bookkeeping)
+//   8. systems' EndFrame (audio bookkeeping)
 //   9. end of frame: destroys, then a requested scene load, then memory of
 //      destroyed objects is freed
 

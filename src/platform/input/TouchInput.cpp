@@ -1,0 +1,75 @@
+#include "platform/input/TouchInput.h"
+
+#include "platform/input/TouchButton.h"
+#include "platform/input/TouchJoystick.h"
+
+namespace rifle {
+
+RIFLEMAN_CLASS(TouchInput);
+
+namespace {
+
+const TouchJoystick* StickFor(std::string_view axis) {
+    InputSystem* s = InputSystem::Get();
+    if (!s) return nullptr;
+    for (const TouchJoystick* j : s->joysticks())
+        if (j->IsLive() && j->Provides(axis)) return j;
+    return nullptr;
+}
+
+// -1: no live control has the name; else whether any such control's state
+// passes `test`.
+template <class Test>
+int TouchButtons(std::string_view name, Test test) {
+    InputSystem* s = InputSystem::Get();
+    if (!s) return -1;
+    int result = -1;
+    for (const TouchButton* b : s->touchButtons()) {
+        if (!b->IsLive() || b->buttonName != name) continue;
+        if (test(b->state())) return 1;
+        result = 0;
+    }
+    return result;
+}
+
+float AxisByName(std::string name) { return TouchInput::GetAxis(name); }
+bool ButtonByName(std::string name) { return TouchInput::GetButton(name); }
+
+}  // namespace
+
+void TouchInput::Describe(TypeInfo<TouchInput>& t) {
+    t.staticOperation("GetAxis", &AxisByName).staticOperation("GetButton", &ButtonByName);
+}
+
+float TouchInput::GetAxis(std::string_view name) {
+    if (const TouchJoystick* j = StickFor(name)) return j->AxisValue(name);
+    return Input::GetAxis(name);
+}
+
+float TouchInput::GetAxisRaw(std::string_view name) {
+    if (const TouchJoystick* j = StickFor(name)) return j->AxisValue(name);
+    return Input::GetAxisRaw(name);
+}
+
+bool TouchInput::GetButton(std::string_view name) {
+    int r = TouchButtons(name, [](const ButtonState& s) { return s.held(); });
+    return r < 0 ? Input::GetButton(name) : r == 1;
+}
+
+bool TouchInput::GetButtonDown(std::string_view name) {
+    int r = TouchButtons(name, [](const ButtonState& s) { return s.down(); });
+    return r < 0 ? Input::GetButtonDown(name) : r == 1;
+}
+
+bool TouchInput::GetButtonUp(std::string_view name) {
+    int r = TouchButtons(name, [](const ButtonState& s) { return s.up(); });
+    return r < 0 ? Input::GetButtonUp(name) : r == 1;
+}
+
+bool TouchInput::ProvidesAxis(std::string_view name) { return StickFor(name) != nullptr; }
+
+bool TouchInput::ProvidesButton(std::string_view name) {
+    return TouchButtons(name, [](const ButtonState&) { return true; }) >= 0;
+}
+
+}  // namespace rifle

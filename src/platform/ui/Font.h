@@ -1,0 +1,64 @@
+#pragma once
+// A TrueType font asset (stb_truetype), with the metrics needed to lay out
+// and measure text. Sizes are pixels per em, as UI font sizes are. The
+// renderer rasterises glyphs from data().
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Value.h"
+
+struct stbtt_fontinfo;
+
+namespace rifle {
+
+struct GlyphMetrics {
+    bool present = false;     // false: the font has no glyph for it (drawn as the missing glyph)
+    float advance = 0;        // pen movement, pixels
+    float leftBearing = 0;
+    Vec2 boxMin{0, 0};        // ink box from the pen on the baseline, y up
+    Vec2 boxMax{0, 0};
+};
+
+class Font : public Asset {
+public:
+    Font();
+    ~Font() override;
+
+    static std::shared_ptr<Font> LoadAsset(const std::string& fullPath, std::string& error);
+    static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> data, std::string& error);
+
+    float Scale(float pixelSize) const;  // font units to pixels
+    float Ascent(float pixelSize) const;
+    float Descent(float pixelSize) const;  // below the baseline: negative
+    float LineHeight(float pixelSize) const;
+    GlyphMetrics Glyph(char32_t codepoint, float pixelSize) const;
+    float Kerning(char32_t left, char32_t right, float pixelSize) const;
+    bool HasGlyph(char32_t codepoint) const;
+
+    // Width of the widest line ('\n' breaks lines), kerning included.
+    float MeasureWidth(std::string_view utf8, float pixelSize) const;
+    // Widest line by the line count times the line height.
+    Vec2 MeasureText(std::string_view utf8, float pixelSize, float lineSpacing = 1.0f) const;
+
+    const std::vector<std::uint8_t>& data() const { return data_; }
+
+private:
+    float AdvanceUnits(char32_t c) const;
+
+    std::vector<std::uint8_t> data_;
+    std::unique_ptr<stbtt_fontinfo> info_;
+    int ascent_ = 0;
+    int descent_ = 0;
+    int lineGap_ = 0;
+    std::array<float, 128> asciiAdvance_{};  // font units; measuring ASCII skips the cmap lookup
+};
+
+// Decodes one UTF-8 sequence at `i` and moves past it; bad bytes give U+FFFD.
+char32_t NextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace rifle

@@ -1,0 +1,3 @@
+#include "ui/Probe.h"
+
+RIFLEMAN_COMPONENT(Probe);
