@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,6 @@ namespace fs = std::filesystem;
 
 const std::string kStamp = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})";
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "rifleman-log-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<std::string> ReadLines(const fs::path& path) {
     std::ifstream in(path);

@@ -206,9 +206,6 @@ public:
         for (const PendingField& p : pending_) {
             try {
                 p.field->set(*p.component, *p.value, *p.context);
-            } catch (const ValueError& e) {
-                throw LoadError(p.context->file + ": object " + p.objectPath + ", component " + p.component->TypeName() +
-                                ", field " + p.field->name + ": " + e.what());
             } catch (const std::exception& e) {
                 throw LoadError(p.context->file + ": object " + p.objectPath + ", component " + p.component->TypeName() +
                                 ", field " + p.field->name + ": " + e.what());
@@ -238,6 +235,21 @@ private:
     std::vector<PendingField> pending_;
     std::vector<Override> overrides_;
 };
+
+// Every object exists now: overrides, then fields (references resolve).
+void Finish(Builder& b, LoadResult& r) {
+    b.ApplyOverrides();
+    b.ApplyFields();
+    r.ok = true;
+}
+
+// Nothing of a failed file survives: its objects were never awake.
+void Fail(LoadResult& r, const LoadError& e) {
+    r.ok = false;
+    r.error = e.what();
+    r.roots.clear();
+    r.objects.clear();
+}
 
 }  // namespace
 
@@ -291,14 +303,9 @@ LoadResult SceneLoader::LoadSceneJson(const Json& doc, const std::string& fileLa
         if (!objects.is_array()) throw LoadError(fileLabel + ": objects must be an array");
         for (const Json& o : objects) r.roots.push_back(b.Build(o, ctx, nullptr, "", 0));
         for (GameObject* root : r.roots) ctx.Register(root, "/" + root->name);
-        b.ApplyOverrides();
-        b.ApplyFields();
-        r.ok = true;
+        Finish(b, r);
     } catch (const LoadError& e) {
-        r.ok = false;
-        r.error = e.what();
-        r.roots.clear();
-        r.objects.clear();
+        Fail(r, e);
     }
     return r;
 }
@@ -308,14 +315,9 @@ LoadResult SceneLoader::BuildTemplate(const Template& t, Engine& engine) {
     try {
         Builder b(engine, r);
         r.roots.push_back(b.BuildTemplateRoot(t, nullptr, 1));
-        b.ApplyOverrides();
-        b.ApplyFields();
-        r.ok = true;
+        Finish(b, r);
     } catch (const LoadError& e) {
-        r.ok = false;
-        r.error = e.what();
-        r.roots.clear();
-        r.objects.clear();
+        Fail(r, e);
     }
     return r;
 }
