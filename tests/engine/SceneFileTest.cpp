@@ -23,7 +23,28 @@ public:
 };
 RIFLEMAN_COMPONENT(Clicker);
 
+// A value clamped to a limit set beside it.
+class Limited : public Component {
+public:
+    float max() const { return max_; }
+    void SetMax(float m) { max_ = m; }
+    float value() const { return value_; }
+    void SetValue(float v) { value_ = std::min(v, max_); }
+    static void Describe(TypeInfo<Limited>& t) {
+        t.property("max", &Limited::max, &Limited::SetMax).property("value", &Limited::value, &Limited::SetValue);
+    }
+
+private:
+    float max_ = 1, value_ = 0;
+};
+RIFLEMAN_COMPONENT(Limited);
+
 using SceneFileTest = EngineFixture;
+
+TEST_F(SceneFileTest, FieldsAreSetInTheOrderTheTypeRegistersThem) {
+    LoadScene(R"({"objects": [{"name": "S", "components": [{"type": "Limited", "value": 5, "max": 10}]}]})");
+    EXPECT_EQ(engine().FindAny("S")->GetComponent<Limited>()->value(), 5);
+}
 
 TEST_F(SceneFileTest, FieldsTransformsAndReferencesLoad) {
     LoadScene(R"({"objects": [

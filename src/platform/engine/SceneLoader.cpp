@@ -161,17 +161,23 @@ public:
             throw LoadError(fc.file + ": object " + path + ", component " + typeName + ": not a component type");
         Component* c = go->AddComponent(*type);
         for (const auto& [key, value] : cj.items()) {
-            if (key == "type") continue;
+            if (key == "type" || type->FindField(key)) continue;
             if (key == "enabled") {
                 if (!value.is_boolean())
                     throw LoadError(fc.file + ": object " + path + ", component " + typeName + ", field enabled: expected bool, got " + JsonKind(value));
                 c->SetEnabled(value.get<bool>());
                 continue;
             }
-            const FieldInfo* f = type->FindField(key);
-            if (!f) throw LoadError(fc.file + ": object " + path + ", component " + typeName + ", field " + key + ": unknown field");
-            pending_.push_back({c, f, &value, &fc, path});
+            throw LoadError(fc.file + ": object " + path + ", component " + typeName + ", field " + key + ": unknown field");
         }
+        QueueFields(c, cj, fc, path);
+    }
+
+    // Fields are set in the order the type registers them, whatever order
+    // the file lists them in, so a value can rely on its limits being set.
+    void QueueFields(Component* c, const Json& values, const FileContext& fc, const std::string& path) {
+        for (const FieldInfo& f : c->type()->fields)
+            if (auto it = values.find(f.name); it != values.end()) pending_.push_back({c, &f, &*it, &fc, path});
     }
 
     void ApplyOverrides() {
@@ -193,11 +199,10 @@ public:
                 auto fieldsIt = entry.find("fields");
                 if (fieldsIt == entry.end() || !fieldsIt->is_object())
                     throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ": an override needs \"fields\"");
-                for (const auto& [key, value] : fieldsIt->items()) {
-                    const FieldInfo* f = c->type()->FindField(key);
-                    if (!f) throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ", field " + key + ": unknown field");
-                    pending_.push_back({c, f, &value, o.ctx, at});
-                }
+                for (const auto& [key, value] : fieldsIt->items())
+                    if (!c->type()->FindField(key))
+                        throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ", field " + key + ": unknown field");
+                QueueFields(c, *fieldsIt, *o.ctx, at);
             }
         }
     }

@@ -10,7 +10,7 @@ RIFLEMAN_COMPONENT(Dropdown);
 
 void Dropdown::Describe(TypeInfo<Dropdown>& t) {
     DescribeSelectable(t);
-    // Name order puts options before value when a scene file loads.
+    // Scene files set fields in this order: options before value.
     t.field("captionText", &Dropdown::captionText)
         .field("list", &Dropdown::list)
         .field("onValueChanged", &Dropdown::onValueChanged)

@@ -11,7 +11,7 @@ RIFLEMAN_COMPONENT(Slider);
 
 void Slider::Describe(TypeInfo<Slider>& t) {
     DescribeSelectable(t);
-    // Scene files apply fields in name order, so the limits are in place
+    // Scene files set fields in this order, so the limits are in place
     // before the value.
     t.field("direction", &Slider::direction)
         .field("wholeNumbers", &Slider::wholeNumbers)
