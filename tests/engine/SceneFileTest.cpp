@@ -31,7 +31,8 @@ public:
     float value() const { return value_; }
     void SetValue(float v) { value_ = std::min(v, max_); }
     static void Describe(TypeInfo<Limited>& t) {
-        t.property("max", &Limited::max, &Limited::SetMax).property("value", &Limited::value, &Limited::SetValue);
+        // "upper" sorts after "amount": only registration order sets it first.
+        t.property("upper", &Limited::max, &Limited::SetMax).property("amount", &Limited::value, &Limited::SetValue);
     }
 
 private:
@@ -42,7 +43,7 @@ RIFLEMAN_COMPONENT(Limited);
 using SceneFileTest = EngineFixture;
 
 TEST_F(SceneFileTest, FieldsAreSetInTheOrderTheTypeRegistersThem) {
-    LoadScene(R"({"objects": [{"name": "S", "components": [{"type": "Limited", "value": 5, "max": 10}]}]})");
+    LoadScene(R"({"objects": [{"name": "S", "components": [{"type": "Limited", "amount": 5, "upper": 10}]}]})");
     EXPECT_EQ(engine().FindAny("S")->GetComponent<Limited>()->value(), 5);
 }
 
