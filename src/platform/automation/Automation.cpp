@@ -45,7 +45,11 @@ Json Automation::Execute(const Json& cmd) {
         auto it = cmd.find("op");
         if (it == cmd.end() || !it->is_string()) throw CommandError("missing \"op\"");
         const CommandHandler* h = Find(it->get<std::string>());
-        if (!h) throw CommandError("unknown op '" + it->get<std::string>() + "'");
+        if (!h) {
+            std::string known;
+            for (const std::string& op : Ops()) known += (known.empty() ? "" : ", ") + op;
+            throw CommandError("unknown op '" + it->get<std::string>() + "' (known: " + known + ")");
+        }
         Json value = (*h)(cmd);
         return Json{{"ok", true}, {"value", value}};
     } catch (const CommandError& e) {
@@ -55,16 +59,6 @@ Json Automation::Execute(const Json& cmd) {
     } catch (const std::exception& e) {
         return Json{{"ok", false}, {"error", std::string("failed: ") + e.what()}};
     }
-}
-
-Json Automation::ExecuteLine(const std::string& line) {
-    Json cmd;
-    try {
-        cmd = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return Json{{"ok", false}, {"error", std::string("malformed command: ") + e.what()}};
-    }
-    return Execute(cmd);
 }
 
 const Json& Automation::Require(const Json& cmd, const char* key) {

@@ -33,8 +33,6 @@ public:
 
     // Runs one command and returns the reply object.
     static Json Execute(const Json& cmd);
-    // Runs one command line (text); malformed JSON is an error reply.
-    static Json ExecuteLine(const std::string& line);
 
     // The driver's fixed frame time; frames and run use it.
     static float FrameTime();

@@ -292,10 +292,6 @@ void Engine::RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOper
     pendingLoad_ = PendingLoad{sceneName, "", index, std::move(op), async ? 1 : 0, true};
 }
 
-void Engine::RequestLoadFile(const std::string& path) {
-    pendingLoad_ = PendingLoad{"", path, -1, nullptr, 0, true};
-}
-
 bool Engine::LoadSceneFileNow(const std::string& path, int buildIndex, std::string* error) {
     LoadResult r = SceneLoader::LoadSceneFile(path, *this);
     if (!r.ok) {
@@ -442,8 +438,6 @@ void Engine::OnComponentEnabledChanged(Component* c) {
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
-
-void Engine::StopRoutinesOf(Component* c) { routines_->StopAll(c); }
 
 void Engine::Destroy(GameObject* go, float delay) {
     if (!go || go->destroyed_) return;

@@ -87,7 +87,6 @@ public:
     std::string LayerName(int layer) const;
     // Requests (load at the end of the frame).
     void RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async);
-    void RequestLoadFile(const std::string& path);
     // Loads a scene file at once, replacing the active scene. False (with
     // the one error line, also logged) when the file is bad; the old scene
     // then stays.
@@ -133,11 +132,6 @@ public:
     void OnParentChanged(GameObject* go, Transform* oldParent);
     void AddRoot(GameObject* go, Scene* scene);
     void RemoveRoot(GameObject* go);
-    void StopRoutinesOf(Component* c);
-
-    // Statistics for the driver and benchmarks.
-    std::size_t liveComponentCount() const { return live_.size(); }
-    std::size_t objectCount() const { return objects_.size(); }
 
 private:
     friend class SceneLoader;
