@@ -123,13 +123,14 @@ void Engine::LoadProjectFile() {
     layers_[2] = "Ignore Raycast";
     layers_[4] = "Water";
     layers_[5] = "UI";
-    std::string path = options_.contentDir + "/scenes/project.json";
+    std::string path = projectFile();
     Json doc;
     std::string error;
     if (!SceneLoader::ReadJsonFile(path, doc, error)) {
         Log::Error(error);
         return;
     }
+    if (doc.is_object()) project_ = doc;
     try {
         const Json scenes = doc.value("scenes", Json::array());
         const Json tags = doc.value("tags", Json::array());

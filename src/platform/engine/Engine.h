@@ -84,6 +84,10 @@ public:
     const std::vector<std::string>& buildList() const { return buildList_; }
     bool IsKnownTag(const std::string& tag) const;
     int LayerFromName(const std::string& name) const;  // -1 unknown
+    // scenes/project.json as read at start-up; services read their own
+    // section of it ("physics", ...).
+    const Json& projectSettings() const { return project_; }
+    std::string projectFile() const { return options_.contentDir + "/scenes/project.json"; }
     std::string LayerName(int layer) const;
     // Requests (load at the end of the frame).
     void RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async);
@@ -146,6 +150,7 @@ private:
     GameObject* Adopt(std::unique_ptr<GameObject> go);
 
     EngineOptions options_;
+    Json project_ = Json::object();
     std::vector<std::string> buildList_;
     std::vector<std::string> tags_;
     std::vector<std::string> layers_;  // 32 names, "" where unnamed

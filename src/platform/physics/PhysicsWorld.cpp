@@ -208,6 +208,51 @@ PhysicsWorld::PhysicsWorld() {
     overlapScratch_.reserve(64);
     collision_.contacts.reserve(4);
     gWorld = this;
+    ApplyProjectSettings();
+}
+
+// The "physics" section of scenes/project.json:
+//   {"gravity": [0, -9.81, 0], "ignoreLayerCollisions": [["Default", "UI"], [8, 9]]}
+// Layers by name or number. A bad entry is logged and skipped.
+void PhysicsWorld::ApplyProjectSettings() {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    const Json& project = engine->projectSettings();
+    auto section = project.find("physics");
+    if (section == project.end()) return;
+    const std::string where = engine->projectFile() + ": physics";
+    if (!section->is_object()) {
+        Log::Error(where + " must be an object");
+        return;
+    }
+    for (const auto& [key, value] : section->items())
+        if (key != "gravity" && key != "ignoreLayerCollisions") Log::Error(where + ": unknown key '" + key + "'");
+    if (auto g = section->find("gravity"); g != section->end()) {
+        try {
+            SetGravity(ValueTraits<Vec3>::Read(*g, GlobalValueContext::Get()));
+        } catch (const ValueError& e) {
+            Log::Error(where + ".gravity: " + e.what());
+        }
+    }
+    auto layer = [engine](const Json& j) {
+        if (j.is_number_integer()) return j.get<int>();
+        return j.is_string() ? engine->LayerFromName(j.get<std::string>()) : -1;
+    };
+    if (auto pairs = section->find("ignoreLayerCollisions"); pairs != section->end()) {
+        if (!pairs->is_array()) {
+            Log::Error(where + ".ignoreLayerCollisions must be a list of layer pairs");
+            return;
+        }
+        for (const Json& pair : *pairs) {
+            int a = pair.is_array() && pair.size() == 2 ? layer(pair[0]) : -1;
+            int b = pair.is_array() && pair.size() == 2 ? layer(pair[1]) : -1;
+            if (a < 0 || a > 31 || b < 0 || b > 31) {
+                Log::Error(where + ".ignoreLayerCollisions: bad pair " + pair.dump());
+                continue;
+            }
+            IgnoreLayerCollision(a, b, true);
+        }
+    }
 }
 
 PhysicsWorld::~PhysicsWorld() {

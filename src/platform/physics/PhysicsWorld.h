@@ -109,6 +109,7 @@ public:
     };
 
 private:
+    void ApplyProjectSettings();
     struct ContactKey {
         const btCollisionObject* a = nullptr;
         const btCollisionObject* b = nullptr;
