@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -27,16 +29,9 @@ public:
 };
 RIFLEMAN_COMPONENT(Spinner);
 
-std::unique_ptr<Engine> MakeEngine() {
-    Log::SetEcho(false);
-    EngineOptions o;
-    o.useDataDir = false;
-    return std::make_unique<Engine>(o);
-}
-
 // Cost of one frame with N updating components, reported per Update call.
 void BM_UpdateDispatch(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n / 10; ++i) {
         GameObject* go = engine->CreateObject("S");
@@ -53,7 +48,7 @@ BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A frame while 10,000 delayed calls wait (a few fall due each frame).
 void BM_FrameWithPendingDelayedCalls(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     Time::fixedDeltaTime = 1000;
     std::vector<Spinner*> spinners;
     GameObject* go = engine->CreateObject("S");
@@ -68,7 +63,7 @@ BENCHMARK(BM_FrameWithPendingDelayedCalls)->Arg(10000)->Unit(benchmark::kMicrose
 
 // Loading a scene file of N objects (each with a component and fields).
 void BM_LoadSceneFile(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     const int n = static_cast<int>(state.range(0));
     std::string path = (std::filesystem::temp_directory_path() / "rifleman-bench-scene.json").string();
     {

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <cmath>
 
 #include "platform/anim/Animation.h"
@@ -21,13 +23,6 @@
 using namespace rifle;
 
 namespace {
-
-std::unique_ptr<Engine> MakeEngine() {
-    Log::SetEcho(false);
-    EngineOptions o;
-    o.useDataDir = false;
-    return std::make_unique<Engine>(o);
-}
 
 AudioClipRef Sine(int rate, int channels, float seconds) {
     std::vector<float> s(static_cast<size_t>(rate * seconds) * static_cast<size_t>(channels));
@@ -65,7 +60,7 @@ BENCHMARK(BM_MixerRender)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 // A frame of the engine with N looping spatial sources around a listener:
 // advancing voices, distance and pan, handing the list to the device.
 void BM_AudioFrame(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     Time::fixedDeltaTime = 1000;
     const int n = static_cast<int>(state.range(0));
     engine->CreateObject("Ears")->AddComponent<AudioListenerComponent>();
@@ -100,7 +95,7 @@ BENCHMARK(BM_CurveEvaluate);
 
 // What a character does each frame: a few parameter writes by name.
 void BM_AnimatorSetParameters(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     Animator* a = engine->CreateObject("Soldier")->AddComponent<Animator>();
     const std::string walk = "Walk", speed = "Speed", aim = "Aim", ammo = "Ammo";
     a->SetBool(walk, false);
@@ -122,7 +117,7 @@ BENCHMARK(BM_AnimatorSetParameters);
 // A frame with N objects playing a looping clip with two tracks and an event
 // (an operation call by name once a cycle).
 void BM_AnimationFrame(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     Time::fixedDeltaTime = 1000;
     const int n = static_cast<int>(state.range(0));
     auto clip = AnimationClip::FromJson(Json::parse(R"({"length": 1, "loop": true,

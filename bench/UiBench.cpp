@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
+
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -21,13 +23,6 @@
 using namespace rifle;
 
 namespace {
-
-std::unique_ptr<Engine> MakeEngine() {
-    Log::SetEcho(false);
-    EngineOptions o;
-    o.useDataDir = false;
-    return std::make_unique<Engine>(o);  // the source tree's bindings
-}
 
 RectTransform* Box(Engine& e, GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* g = e.CreateObject("Box");
@@ -59,7 +54,7 @@ void BuildHud(Engine& e, int panels) {
 
 // One frame with a finger dragging across the HUD (hover, drag, hit tests).
 void BM_HudFrameWithDraggingFinger(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     BuildHud(*engine, static_cast<int>(state.range(0)));
     InputSystem* in = InputSystem::Get();
     in->SetTouch(0, Vec2(150, 150), true);
@@ -75,7 +70,7 @@ void BM_HudFrameWithDraggingFinger(benchmark::State& state) {
 BENCHMARK(BM_HudFrameWithDraggingFinger)->Arg(25)->Arg(100);
 
 void BM_RaycastUi(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     BuildHud(*engine, 100);
     UiSystem* ui = UiSystem::Get();
     float x = 0;
@@ -89,7 +84,7 @@ BENCHMARK(BM_RaycastUi);
 // What a player controller reads each frame: buttons and axes, through
 // the touch layer (a live control set) and directly.
 void BM_FrameOfInputReads(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     BuildHud(*engine, 1);
     engine->Frame(1.0f / 60);
     for (auto _ : state) {
@@ -105,7 +100,7 @@ void BM_FrameOfInputReads(benchmark::State& state) {
 BENCHMARK(BM_FrameOfInputReads);
 
 void BM_InputSample(benchmark::State& state) {
-    auto engine = MakeEngine();
+    auto engine = MakeBenchEngine();
     InputSystem* in = InputSystem::Get();
     bool held = false;
     for (auto _ : state) {

@@ -20,6 +20,13 @@ AudioClipRef Constant(float level, int frames = 1000, int rate = kRate) {
     return AudioClip::Create("c", 1, rate, std::vector<float>(static_cast<size_t>(frames), level));
 }
 
+// A mono clip whose sample i is i / 100: the level tells where it plays.
+AudioClipRef Ramp() {
+    std::vector<float> ramp(100);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 100;
+    return AudioClip::Create("ramp", 1, kRate, ramp);
+}
+
 MixVoice Voice(std::uint64_t id, const AudioClipRef& clip, float gain = 1.0f) {
     MixVoice v;
     v.id = id;
@@ -56,9 +63,7 @@ TEST(AudioMixer, SumsVoicesTimesGainsAndMasterAndClamps) {
 }
 
 TEST(AudioMixer, PausedVoicesAndZeroMasterAreSilentAndPausedOnesHoldTheirPlace) {
-    std::vector<float> ramp(100);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 100;
-    auto clip = AudioClip::Create("ramp", 1, kRate, ramp);
+    auto clip = Ramp();
     AudioMixer m(kRate, 1);
     MixVoice v = Voice(7, clip);
     m.Apply(&v, 1, 1.0f);
@@ -112,9 +117,7 @@ TEST(AudioMixer, AClipEndsOnceAndALoopWraps) {
 }
 
 TEST(AudioMixer, ANewVoiceStartsWhereTheMainThreadSaysAndAGoneOneStops) {
-    std::vector<float> ramp(100);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 100;
-    auto clip = AudioClip::Create("ramp", 1, kRate, ramp);
+    auto clip = Ramp();
     AudioMixer m(kRate, 1);
     MixVoice v = Voice(1, clip);
     v.startSeconds = 0.5;

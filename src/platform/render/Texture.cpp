@@ -1,6 +1,6 @@
 #include "platform/render/Texture.h"
 
-#include <stb/stb_image.h>
+#include "platform/engine/ImageFile.h"
 
 namespace rifle {
 
@@ -11,18 +11,12 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string& error) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(fullPath.c_str(), &w, &h, &n, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        error = std::string("cannot decode the image: ") + (why ? why : "unknown reason");
-        return nullptr;
-    }
+    ImageRgba image;
+    if (!DecodeImageFile(fullPath, image, error)) return nullptr;
     auto t = std::make_shared<Texture>();
-    t->width = w;
-    t->height = h;
-    t->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
+    t->width = image.width;
+    t->height = image.height;
+    t->pixels = std::move(image.pixels);
     return t;
 }
 

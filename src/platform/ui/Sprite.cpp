@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include <stb/stb_image.h>
 
+#include "platform/engine/ImageFile.h"
 #include "platform/engine/SceneLoader.h"
 
 namespace rifle {
@@ -38,18 +38,12 @@ bool ReadSidecar(const std::string& path, Sprite& s, std::string& error) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& fullPath, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(fullPath.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        error = std::string("not a readable image (") + (why ? why : "unknown") + ")";
-        return nullptr;
-    }
+    ImageRgba image;
+    if (!DecodeImageFile(fullPath, image, error)) return nullptr;
     auto s = std::make_shared<Sprite>();
-    s->width = w;
-    s->height = h;
-    s->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
+    s->width = image.width;
+    s->height = image.height;
+    s->pixels = std::move(image.pixels);
     std::string sidecar = fullPath + ".json";
     if (std::filesystem::exists(sidecar) && !ReadSidecar(sidecar, *s, error)) return nullptr;
     return s;
