@@ -4,6 +4,9 @@
 # Extra: make bench (Release benchmarks), make drive (the headless driver).
 
 JOBS ?= $(shell nproc)
+# Let checkouts of the same tree share ccache's cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 
