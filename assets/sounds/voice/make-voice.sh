@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Placeholder voice lines for the mission briefing and the C4 device's key
+# click, made with espeak-ng and sox (both from scripts/install-deps).
+# Run from anywhere; it rewrites the WAVs next to this script. The art pass
+# replaces them with recorded lines under the same names.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# The briefing voice repeats these in order (the instruction controller).
+lines=(
+  "Command here. Clear the area. Every hostile must go down before the clock runs out."
+  "Stay low and use cover. They will not see you until you open fire."
+  "Check your compass. Marked points on the map are your objectives."
+)
+for i in "${!lines[@]}"; do
+  espeak-ng -v en-us+m3 -s 150 -p 35 -w "tmp_$i.wav" "${lines[$i]}"
+  # Radio voice: band-limited, a little compressed, mono 22.05 kHz 16-bit.
+  sox "tmp_$i.wav" -r 22050 -c 1 -b 16 "instruction_$i.wav" \
+    gain -6 highpass 300 lowpass 3400 compand 0.02,0.2 -60,-60,-30,-15,0,-6 -3 gain -n -3
+  rm -f "tmp_$i.wav"
+done
+
+# One key press of the C4 device: a short filtered click with a beep.
+sox -n -r 22050 -c 1 -b 16 type_key.wav \
+  synth 0.012 whitenoise synth 0.06 sine 1900 : fade 0 0.07 0.04 gain -n -6
