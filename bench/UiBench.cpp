@@ -56,7 +56,7 @@ void BuildHud(Engine& e, int panels) {
 void BM_HudFrameWithDraggingFinger(benchmark::State& state) {
     auto engine = MakeBenchEngine();
     BuildHud(*engine, static_cast<int>(state.range(0)));
-    InputSystem* in = InputSystem::Get();
+    InputSystem* in = GetSystem<InputSystem>();
     in->SetTouch(0, Vec2(150, 150), true);
     engine->Frame(1.0f / 60);
     float x = 0;
@@ -72,7 +72,7 @@ BENCHMARK(BM_HudFrameWithDraggingFinger)->Arg(25)->Arg(100);
 void BM_RaycastUi(benchmark::State& state) {
     auto engine = MakeBenchEngine();
     BuildHud(*engine, 100);
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = GetSystem<UiSystem>();
     float x = 0;
     for (auto _ : state) {
         x = x > 1200 ? 0 : x + 7;
@@ -101,7 +101,7 @@ BENCHMARK(BM_FrameOfInputReads);
 
 void BM_InputSample(benchmark::State& state) {
     auto engine = MakeBenchEngine();
-    InputSystem* in = InputSystem::Get();
+    InputSystem* in = GetSystem<InputSystem>();
     bool held = false;
     for (auto _ : state) {
         held = !held;

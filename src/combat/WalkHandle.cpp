@@ -77,7 +77,7 @@ void WalkHandle::PlayAudioClipAnimalHit(AudioClipRef clip, Vec3 position, float 
     source->minDistance = 150.0f;
     source->spatialBlend = 1.0f;
     // Gone once the clip has played, in real time as sounds run.
-    if (AudioSystem* audio = AudioSystem::Get()) audio->MarkTemporary(source);
+    if (AudioSystem* audio = GetSystem<AudioSystem>()) audio->MarkTemporary(source);
     else Destroy(go, clip->length());
     source->Play();
 }

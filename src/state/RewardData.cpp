@@ -18,31 +18,21 @@ RIFLEMAN_COMPONENT(RewardData);
 
 namespace {
 
-Component* FindLoaded(const char* typeName) {
-    const TypeDesc* desc = TypeRegistry::Find(typeName);
-    return desc ? FindObjectOfType(*desc) : nullptr;
-}
-
-// The object a designer-wired reference field points at. The table only
-// hands out the object's path, so two objects on the same path resolve to
-// the first in hierarchy order.
-GameObject* ReferencedObject(Component* owner, const char* field, int kind) {
-    const FieldInfo* info = owner->type()->FindField(field);
-    if (!info) {
-        Log::Error("Reward kind " + std::to_string(kind) + ": " + owner->TypeName() + " has no field " + field);
-        return nullptr;
-    }
-    const Json path = info->get(*owner);
-    GameObject* go = path.is_string() ? Engine::Get().FindByPath(path.get<std::string>(), true) : nullptr;
-    if (!go) Log::Error("Reward kind " + std::to_string(kind) + ": " + owner->TypeName() + "." + field + " is not set");
-    return go;
-}
-
-void SetReferencedActive(Component* owner, const char* field, bool active, int kind) {
-    if (GameObject* go = ReferencedObject(owner, field, kind)) go->SetActive(active);
+// A mission panel or control a reward opens or closes.
+void SetActive(const std::function<GameObject*()>& field, const char* name, bool active, int kind) {
+    GameObject* go = field ? field() : nullptr;
+    if (go)
+        go->SetActive(active);
+    else
+        Log::Error("Reward kind " + std::to_string(kind) + ": GamePlay." + name + " is not set");
 }
 
 }  // namespace
+
+RewardHooks& RewardData::Hooks() {
+    static RewardHooks hooks;
+    return hooks;
+}
 
 void RewardData::Describe(TypeInfo<RewardData>& t) {
     t.staticOperation("RewardedAdWatched", &RewardData::RewardedAdWatched)
@@ -53,20 +43,21 @@ void RewardData::Awake() { DontDestroyOnLoad(gameObject()); }
 
 void RewardData::RewardedAdWatched() {
     Log::Info("Reward Received");
-    Component* offers = FindLoaded("WatchVideoStore");
-    Component* mission = FindLoaded("GamePlay");
+    const RewardHooks& hooks = Hooks();
     const int kind = GlobalConstant::watchVideo;
     const std::string label = "Reward kind " + std::to_string(kind);
 
     if (kind >= 1 && kind <= 4) {
-        if (!offers) {
+        const RewardOffers* offers = hooks.offers.Get();
+        if (!offers || !offers->watchSuccess) {
             Log::Error(label + ": no WatchVideoStore is loaded");
             return;
         }
-        CallOperation(offers, "Watch" + std::to_string(kind) + "Success");
+        offers->watchSuccess(kind);
         return;
     }
     if (kind != 5 && kind != 6) return;
+    const RewardMission* mission = hooks.mission.Get();
     if (!mission) {
         Log::Error(label + ": no GamePlay is loaded");
         return;
@@ -74,17 +65,18 @@ void RewardData::RewardedAdWatched() {
     if (kind == 5) {
         // Without a player there is nobody to heal, but the panel still has
         // to close or the mission stays frozen behind it.
-        if (Component* player = FindLoaded("FPSPlayer"))
-            CallOperation(player, "HealPlayer", Json::array({kHealAmount, false}));
+        const RewardPlayer* player = hooks.player.Get();
+        if (player && player->healPlayer)
+            player->healPlayer(kHealAmount, false);
         else
             Log::Error(label + ": no FPSPlayer is loaded");
-        SetReferencedActive(mission, "recoverHealthPannel", false, kind);
-        SetReferencedActive(mission, "touchControls", true, kind);
-        SetReferencedActive(mission, "gameOn", true, kind);
+        SetActive(mission->recoverHealthPannel, "recoverHealthPannel", false, kind);
+        SetActive(mission->touchControls, "touchControls", true, kind);
+        SetActive(mission->gameOn, "gameOn", true, kind);
     } else {
         GlobalConstant::numOfGarnadUsed += kGrenadeReward;
-        SetReferencedActive(mission, "recoverGarnadePannel", false, kind);
-        SetReferencedActive(mission, "touchControls", true, kind);
+        SetActive(mission->recoverGarnadePannel, "recoverGarnadePannel", false, kind);
+        SetActive(mission->touchControls, "touchControls", true, kind);
     }
     Time::timeScale = 1.0f;
 }

@@ -2,16 +2,17 @@
 // Pays out a rewarded video that was watched to the end, by the reward kind
 // in GlobalConstant::watchVideo, and credits coins to the saved balance.
 //
-// The components it pays through belong to later work, so it reaches them by
-// registered name: WatchVideoStore (Watch1Success..Watch4Success), GamePlay
-// (fields recoverHealthPannel, recoverGarnadePannel, touchControls, gameOn)
-// and FPSPlayer, which must register HealPlayer(amount, isHungerThirstHeal).
+// It pays through the free-cash offers (WatchVideoStore), the mission
+// controller (GamePlay) and the player (FPSPlayer), which sit above it: each
+// fills its slot of Hooks() when it wakes and clears it when it is destroyed
+// (RewardHooks.h shows how).
 //
 // A kind whose component is not loaded logs an error naming it and pays
 // nothing; kinds 5 and 6 then leave the time scale as it is.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
+#include "state/RewardHooks.h"
 
 class RewardData : public rifle::Component {
 public:
@@ -22,6 +23,8 @@ public:
 
     static void RewardedAdWatched();
     static void CoinsAddition(int coins);
+    // The game's reward targets, filled by their components.
+    static RewardHooks& Hooks();
 
     static void Describe(rifle::TypeInfo<RewardData>& t);
 };

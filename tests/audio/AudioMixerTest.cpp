@@ -141,7 +141,7 @@ class AudioSystemMixTest : public EngineFixture {
 protected:
     // One output frame of what the audio system handed over last.
     std::vector<float> Heard() {
-        AudioSystem* a = AudioSystem::Get();
+        AudioSystem* a = GetSystem<AudioSystem>();
         AudioMixer m(kRate, 2);
         m.Apply(a->mixVoices().data(), a->mixVoices().size(), a->mixMasterVolume());
         std::vector<float> out(2);

@@ -32,7 +32,7 @@ class AudioSourceTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        audio = AudioSystem::Get();
+        audio = GetSystem<AudioSystem>();
         ASSERT_NE(audio, nullptr);
         source = engine().CreateObject("Gun")->AddComponent<AudioSource>();
     }
@@ -191,7 +191,7 @@ TEST_F(AudioSourceTest, ANewEngineStartsWithFullVolumeNoPauseAndAnEmptyRecord) {
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
     EXPECT_FALSE(AudioListener::pause());
     EXPECT_TRUE(AudioListener::Record().empty());
-    EXPECT_STREQ(AudioSystem::Get()->device().name(), "null");
+    EXPECT_STREQ(GetSystem<AudioSystem>()->device().name(), "null");
 }
 
 }  // namespace

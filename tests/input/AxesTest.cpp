@@ -89,7 +89,7 @@ TEST_F(AxesTest, TheShippedTableNamesEveryButtonAndAxisTheGameReads) {
 using BareContentTest = EngineFixture;
 TEST_F(BareContentTest, AContentFolderWithoutATableUsesTheGamesOwn) {
     EXPECT_FALSE(std::filesystem::exists(content_ / "assets" / "input"));
-    EXPECT_TRUE(InputSystem::Get()->HasButton("Fire"));
+    EXPECT_TRUE(GetSystem<InputSystem>()->HasButton("Fire"));
 }
 
 TEST_F(AxesTest, BadBindingTablesAreRefusedWithWhereAndWhat) {

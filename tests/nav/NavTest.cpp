@@ -13,7 +13,7 @@ namespace {
 
 class NavTest : public PhysicsFixture {
 protected:
-    NavMeshSystem& nav() { return *NavMeshSystem::Current(); }
+    NavMeshSystem& nav() { return *GetSystem<NavMeshSystem>(); }
     // A floor with a wall across the straight line from (-5, 0, 0) to (5, 0, 0).
     GameObject* FloorAndWall() {
         Floor();

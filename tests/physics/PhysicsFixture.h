@@ -56,7 +56,7 @@ public:
 private:
     void Note(const char* what, rifle::GameObject* other) {
         log.push_back(std::string(what) + " " + (other ? other->name : "?") + " @" +
-                      std::to_string(rifle::PhysicsWorld::Current()->stepCount()));
+                      std::to_string(rifle::GetSystem<rifle::PhysicsWorld>()->stepCount()));
         ProbeJournal().push_back(name() + ": " + log.back());
     }
 };
@@ -74,7 +74,7 @@ protected:
             if (e.rfind(object + ": ", 0) == 0) out.push_back(e.substr(object.size() + 2));
         return out;
     }
-    rifle::PhysicsWorld& world() { return *rifle::PhysicsWorld::Current(); }
+    rifle::PhysicsWorld& world() { return *rifle::GetSystem<rifle::PhysicsWorld>(); }
 
     rifle::GameObject* Make(const std::string& name, const rifle::Vec3& pos) {
         rifle::GameObject* go = engine().CreateObject(name);

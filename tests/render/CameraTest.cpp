@@ -91,7 +91,7 @@ TEST_F(CameraTest, WorldAndScreenPointsRoundTrip) {
 TEST_F(CameraTest, LightsReadTheirTypeByNameAndAreListedWhileOn) {
     LoadScene(R"({"objects": [{"name": "Sun", "components": [{"type": "Light", "lightType": "directional", "intensity": 1.2}]},
                               {"name": "Torch", "components": [{"type": "Light", "lightType": "spot", "spotAngle": 45, "range": 20, "color": "#ffcc00"}]}]})");
-    RenderWorld* w = RenderWorld::Get();
+    RenderWorld* w = GetSystem<RenderWorld>();
     ASSERT_EQ(w->lights().size(), 2u);
     Light* torch = engine().FindAny("Torch")->GetComponent<Light>();
     EXPECT_EQ(torch->type, LightType::Spot);

@@ -125,7 +125,7 @@ TEST_F(RendererMaterialTest, MaterialGivesARendererItsOwnCopyAndSharedMaterialCh
 TEST_F(RendererMaterialTest, RenderersAreListedWhileShown) {
     LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer"}]},
                               {"name": "B", "active": false, "components": [{"type": "MeshRenderer"}]}]})");
-    RenderWorld* w = RenderWorld::Get();
+    RenderWorld* w = GetSystem<RenderWorld>();
     auto* a = engine().FindAny("A")->GetComponent<MeshRenderer>();
     auto* b = engine().FindAny("B")->GetComponent<MeshRenderer>();
     ASSERT_EQ(w->renderers().size(), 1u);

@@ -1,5 +1,6 @@
-// Paying a finished rewarded video, against stand-ins registered under the
-// names of the components that later work builds, and crediting coins.
+// Paying a finished rewarded video, against stand-ins for the offer screen,
+// the mission controller and the player that fill the reward hooks the way
+// the real components do, and crediting coins.
 
 #include <array>
 #include <climits>
@@ -11,64 +12,68 @@
 
 using namespace rifle;
 
-class WatchVideoStore : public Component {
+class OffersStandIn : public Component {
 public:
     std::array<int, 5> watched{};  // [n]: calls of WatchnSuccess
-    void Watch1Success() { ++watched[1]; }
-    void Watch2Success() { ++watched[2]; }
-    void Watch3Success() { ++watched[3]; }
-    void Watch4Success() { ++watched[4]; }
-    static void Describe(TypeInfo<WatchVideoStore>& t) {
-        t.operation("Watch1Success", &WatchVideoStore::Watch1Success)
-            .operation("Watch2Success", &WatchVideoStore::Watch2Success)
-            .operation("Watch3Success", &WatchVideoStore::Watch3Success)
-            .operation("Watch4Success", &WatchVideoStore::Watch4Success);
+    void Awake() override {
+        RewardData::Hooks().offers.Fill(this, {[this](int kind) { ++watched[static_cast<size_t>(kind)]; }});
     }
+    void OnDestroy() override { RewardData::Hooks().offers.Clear(this); }
+    static void Describe(TypeInfo<OffersStandIn>&) {}
 };
-RIFLEMAN_COMPONENT(WatchVideoStore);
+RIFLEMAN_COMPONENT(OffersStandIn);
 
-class GamePlay : public Component {
+class MissionStandIn : public Component {
 public:
     Ref<GameObject> recoverHealthPannel;
     Ref<GameObject> recoverGarnadePannel;
     Ref<GameObject> touchControls;
     Ref<GameObject> gameOn;
-    static void Describe(TypeInfo<GamePlay>& t) {
-        t.field("recoverHealthPannel", &GamePlay::recoverHealthPannel)
-            .field("recoverGarnadePannel", &GamePlay::recoverGarnadePannel)
-            .field("touchControls", &GamePlay::touchControls)
-            .field("gameOn", &GamePlay::gameOn);
+    void Awake() override {
+        RewardData::Hooks().mission.Fill(this, {[this] { return recoverHealthPannel.get(); },
+                                                [this] { return recoverGarnadePannel.get(); },
+                                                [this] { return touchControls.get(); }, [this] { return gameOn.get(); }});
+    }
+    void OnDestroy() override { RewardData::Hooks().mission.Clear(this); }
+    static void Describe(TypeInfo<MissionStandIn>& t) {
+        t.field("recoverHealthPannel", &MissionStandIn::recoverHealthPannel)
+            .field("recoverGarnadePannel", &MissionStandIn::recoverGarnadePannel)
+            .field("touchControls", &MissionStandIn::touchControls)
+            .field("gameOn", &MissionStandIn::gameOn);
     }
 };
-RIFLEMAN_COMPONENT(GamePlay);
+RIFLEMAN_COMPONENT(MissionStandIn);
 
-class FPSPlayer : public Component {
+class PlayerStandIn : public Component {
 public:
     float hitPoints = 20;
     int heals = 0;
     bool lastWasHungerThirst = true;
-    void HealPlayer(float amount, bool isHungerThirstHeal) {
-        hitPoints += amount;
-        ++heals;
-        lastWasHungerThirst = isHungerThirstHeal;
+    void Awake() override {
+        RewardData::Hooks().player.Fill(this, {[this](float amount, bool isHungerThirstHeal) {
+            hitPoints += amount;
+            ++heals;
+            lastWasHungerThirst = isHungerThirstHeal;
+        }});
     }
-    static void Describe(TypeInfo<FPSPlayer>& t) { t.operation("HealPlayer", &FPSPlayer::HealPlayer); }
+    void OnDestroy() override { RewardData::Hooks().player.Clear(this); }
+    static void Describe(TypeInfo<PlayerStandIn>&) {}
 };
-RIFLEMAN_COMPONENT(FPSPlayer);
+RIFLEMAN_COMPONENT(PlayerStandIn);
 
 namespace {
 
 // A mission with both panels up and the game paused behind them, the offer
 // screen and the player. Names are chosen so that a panel mix-up shows.
 constexpr const char* kMission = R"({"name": "Mission", "objects": [
-  {"name": "Controller", "components": [{"type": "GamePlay",
+  {"name": "Controller", "components": [{"type": "MissionStandIn",
       "recoverHealthPannel": "/Canvas/Health", "recoverGarnadePannel": "/Canvas/Grenades",
       "touchControls": "/Canvas/Touch", "gameOn": "/Canvas/Hud"}]},
   {"name": "Canvas", "children": [
       {"name": "Health"}, {"name": "Grenades"},
       {"name": "Touch", "active": false}, {"name": "Hud", "active": false}]},
-  {"name": "Offers", "components": [{"type": "WatchVideoStore"}]},
-  {"name": "Player", "components": [{"type": "FPSPlayer"}]}]})";
+  {"name": "Offers", "components": [{"type": "OffersStandIn"}]},
+  {"name": "Player", "components": [{"type": "PlayerStandIn"}]}]})";
 
 class RewardDataTest : public StateFixture {
 protected:
@@ -80,8 +85,8 @@ protected:
 
     void LoadMission() {
         LoadScene(kMission);
-        offers_ = engine().FindAny("Offers")->GetComponent<WatchVideoStore>();
-        player_ = engine().FindAny("Player")->GetComponent<FPSPlayer>();
+        offers_ = engine().FindAny("Offers")->GetComponent<OffersStandIn>();
+        player_ = engine().FindAny("Player")->GetComponent<PlayerStandIn>();
     }
 
     bool Active(const char* name) { return engine().FindAny(name)->activeSelf(); }
@@ -106,8 +111,8 @@ protected:
     }
     Outcome Untouched() { return Outcome{{}, 20, 0, true, true, false, false, 0}; }
 
-    WatchVideoStore* offers_ = nullptr;
-    FPSPlayer* player_ = nullptr;
+    OffersStandIn* offers_ = nullptr;
+    PlayerStandIn* player_ = nullptr;
 };
 
 TEST_F(RewardDataTest, OfferKindsCountTheirVideoAndLeaveTimeAlone) {
@@ -172,10 +177,10 @@ TEST_F(RewardDataTest, OtherKindsOnlyLog) {
 TEST_F(RewardDataTest, AMissingComponentIsLoggedAndNothingIsPaid) {
     // The offer screen switched off counts as not loaded, like a missing one.
     LoadScene(R"({"objects": [
-      {"name": "Offers", "active": false, "components": [{"type": "WatchVideoStore"}]},
-      {"name": "Player", "components": [{"type": "FPSPlayer"}]}]})");
-    auto* player = engine().FindAny("Player")->GetComponent<FPSPlayer>();
-    auto* offers = engine().FindAny("Offers")->GetComponent<WatchVideoStore>();
+      {"name": "Offers", "active": false, "components": [{"type": "OffersStandIn"}]},
+      {"name": "Player", "components": [{"type": "PlayerStandIn"}]}]})");
+    auto* player = engine().FindAny("Player")->GetComponent<PlayerStandIn>();
+    auto* offers = engine().FindAny("Offers")->GetComponent<OffersStandIn>();
     struct Case {
         int kind;
         const char* error;
@@ -206,6 +211,20 @@ TEST_F(RewardDataTest, HealthKindWithoutAPlayerStillClosesThePanel) {
     EXPECT_FALSE(Active("Health"));
     EXPECT_TRUE(Active("Touch"));
     EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(RewardDataTest, ATargetSwitchedOffAfterWakingCountsAsNotLoaded) {
+    LoadMission();
+    engine().FindAny("Controller")->SetActive(false);
+    GlobalConstant::watchVideo = 6;
+    LogCapture cap;
+    RewardData::RewardedAdWatched();
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Reward kind 6: no GamePlay is loaded"));
+    EXPECT_EQ(Now(), Untouched());
+
+    engine().FindAny("Controller")->SetActive(true);
+    RewardData::RewardedAdWatched();
+    EXPECT_FALSE(Active("Grenades"));
 }
 
 TEST_F(RewardDataTest, CoinsAdditionCreditsTheSavedBalance) {

@@ -31,7 +31,7 @@ protected:
     // Voices on a source: {clip, one-shot} in start order.
     std::vector<std::pair<std::string, bool>> Voices(const char* object) {
         std::vector<std::pair<std::string, bool>> out;
-        for (const auto& v : AudioSystem::Get()->voices())
+        for (const auto& v : GetSystem<AudioSystem>()->voices())
             if (v.source && v.source->gameObject()->name == object) out.emplace_back(v.clip->name(), v.oneShot);
         return out;
     }

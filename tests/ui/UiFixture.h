@@ -29,8 +29,8 @@ protected:
         rifle::Screen::SetSize(1280, 720);
     }
 
-    rifle::UiSystem& ui() { return *rifle::UiSystem::Get(); }
-    rifle::InputSystem& input() { return *rifle::InputSystem::Get(); }
+    rifle::UiSystem& ui() { return *rifle::GetSystem<rifle::UiSystem>(); }
+    rifle::InputSystem& input() { return *rifle::GetSystem<rifle::InputSystem>(); }
     rifle::GameObject* Obj(const std::string& name) { return engine().FindAny(name); }
     template <class T>
     T* Get(const std::string& name) {

@@ -7,11 +7,11 @@ namespace rifle {
 RIFLEMAN_COMPONENT(AudioListenerComponent);
 
 void AudioListenerComponent::OnEnable() {
-    if (AudioSystem* a = AudioSystem::Get()) a->AddListener(this);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->AddListener(this);
 }
 
 void AudioListenerComponent::OnDisable() {
-    if (AudioSystem* a = AudioSystem::Get()) a->RemoveListener(this);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->RemoveListener(this);
 }
 
 }  // namespace rifle

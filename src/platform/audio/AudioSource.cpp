@@ -35,7 +35,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Play() {
     if (!clip) return;
-    if (AudioSystem* a = AudioSystem::Get()) a->Start(this, clip, 1.0f, false);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->Start(this, clip, 1.0f, false);
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
@@ -43,41 +43,41 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
         Log::Error("PlayOneShot on " + ObjectPath(gameObject()) + ": no clip");
         return;
     }
-    if (AudioSystem* a = AudioSystem::Get()) a->Start(this, c, volumeScale, true);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->Start(this, c, volumeScale, true);
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* a = AudioSystem::Get()) a->StopSource(this, true);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->StopSource(this, true);
 }
 
 void AudioSource::Pause() {
-    if (AudioSystem* a = AudioSystem::Get()) a->PauseSource(this, true);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->PauseSource(this, true);
 }
 
 void AudioSource::UnPause() {
-    if (AudioSystem* a = AudioSystem::Get()) a->PauseSource(this, false);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->PauseSource(this, false);
 }
 
 bool AudioSource::isPlaying() const {
-    AudioSystem* a = AudioSystem::Get();
+    AudioSystem* a = GetSystem<AudioSystem>();
     return a && a->IsPlaying(this);
 }
 
 float AudioSource::time() const {
-    AudioSystem* a = AudioSystem::Get();
+    AudioSystem* a = GetSystem<AudioSystem>();
     return a ? static_cast<float>(a->PositionOf(this)) : 0.0f;
 }
 
 void AudioSource::OnDisable() {
-    if (AudioSystem* a = AudioSystem::Get()) a->StopSource(this, true);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->StopSource(this, true);
 }
 
 void AudioSource::OnDestroy() {
-    if (AudioSystem* a = AudioSystem::Get()) a->StopSource(this, false);
+    if (AudioSystem* a = GetSystem<AudioSystem>()) a->StopSource(this, false);
 }
 
 void AudioSource::PlayClipAtPoint(const AudioClipRef& c, const Vec3& position, float vol) {
-    AudioSystem* a = AudioSystem::Get();
+    AudioSystem* a = GetSystem<AudioSystem>();
     if (!c || !a) return;
     GameObject* go = Engine::Get().CreateObject("One shot audio");
     go->transform()->SetPosition(position);

@@ -28,11 +28,6 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
 
 AudioSystem::~AudioSystem() { device_.reset(); }
 
-AudioSystem* AudioSystem::Get() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<AudioSystem>() : nullptr;
-}
-
 void AudioSystem::Record(AudioEvent::Kind kind, const std::string& clip, const std::string& object, float volume) {
     AudioListener::Append(AudioEvent{kind, clip, object, volume, Time::unscaledTime});
 }

@@ -39,8 +39,6 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
     ~AudioSystem() override;
 
-    static AudioSystem* Get();
-
     int Order() const override { return 100; }
     void EndFrame() override;
 

@@ -9,7 +9,7 @@ namespace rifle {
 namespace {
 
 InputSystem& RequireInput() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     if (!s) throw CommandError("the input system is not part of this build");
     return *s;
 }

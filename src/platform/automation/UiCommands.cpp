@@ -124,7 +124,7 @@ RIFLEMAN_DRIVER_COMMAND("pointer", [](const Json& cmd) -> Json {
     if (cmd.contains("dx")) delta.x = static_cast<float>(Automation::RequireNumber(cmd, "dx"));
     if (cmd.contains("dy")) delta.y = static_cast<float>(Automation::RequireNumber(cmd, "dy"));
     if (!go->activeInHierarchy()) throw CommandError("object '" + ObjectPath(go) + "' is hidden (" + HiddenBy(go) + ")");
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = GetSystem<UiSystem>();
     if (!ui) throw CommandError("the UI system is not part of this build");
     int reached = ui->SendPointer(go, type, delta);
     if (reached == 0) throw CommandError("object '" + ObjectPath(go) + "' has no enabled pointer handler");

@@ -79,12 +79,15 @@ RoutineId Component::StartCoroutine(const std::string& operation) {
         Log::Error("Routine " + operation + " could not be started because " + gameObject_->name + " is inactive");
         return {};
     }
-    // The operation starts the routine itself; name it afterwards so
-    // StopCoroutine(name) finds it.
-    RoutineRunner& runner = Engine::Get().routines();
-    std::size_t before = runner.Count();
-    op->call(this, Json::array(), GlobalValueContext::Get());
-    return runner.NameLast(this, operation, before);
+    // Named, so StopCoroutine(name) finds it; the id goes to the starter.
+    Routine routine;
+    try {
+        routine = op->makeRoutine(this, Json::array(), GlobalValueContext::Get());
+    } catch (const std::exception& e) {
+        Log::Error("StartCoroutine " + TypeName() + "." + operation + " failed: " + e.what());
+        return {};
+    }
+    return Engine::Get().routines().Start(this, std::move(routine), operation);
 }
 
 void Component::StopCoroutine(RoutineId id) { Engine::Get().routines().Stop(id); }

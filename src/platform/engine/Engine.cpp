@@ -18,8 +18,6 @@
 namespace rifle {
 namespace {
 
-Engine* gCurrent = nullptr;
-
 std::vector<Engine::SystemFactory>& SystemFactories() {
     static std::vector<Engine::SystemFactory> f;
     return f;
@@ -39,27 +37,25 @@ const std::vector<std::string> kBuiltinTags = {"Untagged", "Respawn", "Finish", 
 
 }  // namespace
 
-bool Engine::RegisterSystem(SystemFactory f) {
+int Engine::AddSystemFactory(SystemFactory f) {
     SystemFactories().push_back(f);
-    return true;
+    return static_cast<int>(SystemFactories().size() - 1);
 }
 
 Engine& Engine::Get() {
-    if (!gCurrent) {
+    if (!current_) {
         Log::Error("No engine is running");
         std::abort();
     }
-    return *gCurrent;
+    return *current_;
 }
 
-Engine* Engine::Current() { return gCurrent; }
-
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    if (gCurrent) {
+    if (current_) {
         Log::Error("A second engine was started while one runs");
         std::abort();
     }
-    gCurrent = this;
+    current_ = this;
     Time::Reset();
     Random::InitState(options_.seed);
     Application::SetHeadless(options_.headless);
@@ -88,7 +84,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     routines_ = std::make_unique<RoutineRunner>();
     LoadProjectFile();
 
-    for (SystemFactory f : SystemFactories()) systems_.push_back(f());
+    bySlot_.assign(SystemFactories().size(), nullptr);
+    for (std::size_t i = 0; i < SystemFactories().size(); ++i) {
+        systems_.push_back(SystemFactories()[i]());
+        bySlot_[i] = systems_.back().get();
+    }
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
@@ -102,8 +102,12 @@ Engine::~Engine() {
     scheduler_->Clear();
     needsSweep_ = true;
     Sweep();
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) {
+        std::replace(bySlot_.begin(), bySlot_.end(), it->get(), static_cast<EngineSystem*>(nullptr));
+        it->reset();
+    }
     systems_.clear();
+    bySlot_.clear();
     Template::ClearCache();
     Assets::ClearCache();
     if (options_.useDataDir) {
@@ -112,7 +116,7 @@ Engine::~Engine() {
     }
     Prefs().OpenInMemory();
     Time::timeScale = 1;
-    gCurrent = nullptr;
+    current_ = nullptr;
 }
 
 void Engine::LoadProjectFile() {

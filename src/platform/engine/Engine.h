@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Scene.h"
@@ -66,8 +67,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine; Get() aborts with a log line when none runs.
     static Engine& Get();
-    static Engine* Current();
+    static Engine* Current() { return current_; }
 
     const EngineOptions& options() const { return options_; }
     const std::string& contentDir() const { return options_.contentDir; }
@@ -118,18 +120,28 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     RoutineRunner& routines() { return *routines_; }
 
-    template <class T> T* GetSystem() const {
-        for (auto& s : systems_)
-            if (T* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
-    }
+    // Systems in phase order (GetSystem<T>() reaches one by type).
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
     // Registration of systems (RIFLEMAN_SYSTEM).
     using SystemFactory = std::unique_ptr<EngineSystem> (*)();
-    static bool RegisterSystem(SystemFactory f);
+    template <class T> static bool RegisterSystem();
 
-    // Internal hooks used by GameObject and Component.
+private:
+    friend class SceneLoader;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    template <class T> friend T* GetSystem();
+    template <class T> struct SystemSlot {
+        static inline int index = -1;  // registration order; -1: T's module is not linked
+    };
+    static int AddSystemFactory(SystemFactory f);
+    EngineSystem* SystemAt(int slot) const {
+        return slot >= 0 && static_cast<std::size_t>(slot) < bySlot_.size() ? bySlot_[static_cast<std::size_t>(slot)] : nullptr;
+    }
+
+    // Hooks for GameObject, Component and Transform.
     void OnComponentAttached(Component* c);
     void OnComponentEnabledChanged(Component* c);
     void PropagateActive(GameObject* go);
@@ -137,8 +149,7 @@ public:
     void AddRoot(GameObject* go, Scene* scene);
     void RemoveRoot(GameObject* go);
 
-private:
-    friend class SceneLoader;
+    static inline Engine* current_ = nullptr;
     void LoadProjectFile();
     void RunStarts();
     void EndOfFrame();
@@ -165,6 +176,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<RoutineRunner> routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> bySlot_;  // by registration slot; null once destroyed
     float fixedAccumulator_ = 0;
     std::string lastLoadError_;
 
@@ -178,12 +190,29 @@ private:
     } pendingLoad_;
 };
 
+// The running engine's system of type T: the one way to reach a service
+// from anywhere. Null when no engine runs, while the engine is being torn
+// down past T, or when T's module is not linked into the executable; every
+// caller treats null as "the service is absent" and does nothing.
+template <class T>
+T* GetSystem() {
+    Engine* e = Engine::current_;
+    return e ? static_cast<T*>(e->SystemAt(Engine::SystemSlot<T>::index)) : nullptr;
+}
+
+template <class T>
+bool Engine::RegisterSystem() {
+    static_assert(std::is_base_of_v<EngineSystem, T>, "RIFLEMAN_SYSTEM needs an EngineSystem");
+    if (SystemSlot<T>::index < 0)
+        SystemSlot<T>::index = AddSystemFactory([]() -> std::unique_ptr<EngineSystem> { return std::make_unique<T>(); });
+    return true;
+}
+
 }  // namespace rifle
 
 #ifndef RIFLEMAN_CAT
 #define RIFLEMAN_CAT2(a, b) a##b
 #define RIFLEMAN_CAT(a, b) RIFLEMAN_CAT2(a, b)
 #endif
-#define RIFLEMAN_SYSTEM(T)                                                                                  \
-    [[maybe_unused]] static const bool RIFLEMAN_CAT(rifleman_system_, __LINE__) = ::rifle::Engine::RegisterSystem( \
-        []() -> std::unique_ptr<::rifle::EngineSystem> { return std::make_unique<T>(); })
+#define RIFLEMAN_SYSTEM(T) \
+    [[maybe_unused]] static const bool RIFLEMAN_CAT(rifleman_system_, __LINE__) = ::rifle::Engine::RegisterSystem<T>()

@@ -191,17 +191,6 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
     return false;
 }
 
-RoutineId RoutineRunner::NameLast(const Component* owner, const std::string& name, std::size_t fromIndex) {
-    for (std::size_t i = entries_.size(); i-- > fromIndex;) {
-        Entry& e = *entries_[i];
-        if (e.owner == owner && e.ownerHandle == owner->handle()) {
-            if (e.name.empty()) e.name = name;
-            return e.stopped ? RoutineId{} : RoutineId{e.id};
-        }
-    }
-    return {};
-}
-
 bool RoutineRunner::Ready(const Entry& e) const {
     const WaitState& w = e.handle.promise().wait;
     switch (w.kind) {

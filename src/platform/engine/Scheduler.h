@@ -64,8 +64,6 @@ public:
     void StopAll(const Component* owner);
     void StopNamed(const Component* owner, const std::string& name);
     bool IsRunning(RoutineId id) const;
-    // Names the routine most recently started by `owner` (started by name).
-    RoutineId NameLast(const Component* owner, const std::string& name, std::size_t fromIndex);
     // Resumes every routine whose wait is over.
     void Tick();
     std::size_t Count() const { return entries_.size(); }

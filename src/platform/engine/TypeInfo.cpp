@@ -1,5 +1,7 @@
 #include "platform/engine/TypeInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/engine/Engine.h"
@@ -25,8 +27,11 @@ TypeDesc& TypeRegistry::Add(const char* name, const std::type_info& type) {
     Registry& r = Reg();
     auto& slot = r.byName[name];
     if (slot) {
-        // Registering twice is a programming error worth hearing about.
-        Log::Error(std::string("Type ") + name + " is registered twice");
+        // Two types under one name would let one silently shadow the other
+        // (a test stand-in hiding the real component), so the program stops
+        // before main. This runs from static initialisers: straight to stderr.
+        std::fprintf(stderr, "Type %s is registered twice (%s and %s)\n", name, slot->cppType->name(), type.name());
+        std::abort();
     }
     slot = std::make_unique<TypeDesc>();
     slot->name = name;
@@ -77,11 +82,13 @@ const StaticOperationInfo* TypeDesc::FindStaticOperation(std::string_view n, int
     return nullptr;
 }
 
-Component* FindObjectOfType(const TypeDesc& type) {
+namespace {
+template <class Match>
+Component* FirstOf(Match&& match) {
     Component* found = nullptr;
     Engine::Get().Walk([&](GameObject* g) {
         for (const auto& c : g->components())
-            if (!c->IsDestroyed() && c->type() == &type) {
+            if (!c->IsDestroyed() && match(c.get())) {
                 found = c.get();
                 return true;
             }
@@ -90,15 +97,28 @@ Component* FindObjectOfType(const TypeDesc& type) {
     return found;
 }
 
-std::vector<Component*> FindObjectsOfType(const TypeDesc& type) {
-    std::vector<Component*> out;
+template <class Match>
+void AllOf(Match&& match, std::vector<Component*>& out) {
     Engine::Get().Walk([&](GameObject* g) {
         for (const auto& c : g->components())
-            if (!c->IsDestroyed() && c->type() == &type) out.push_back(c.get());
+            if (!c->IsDestroyed() && match(c.get())) out.push_back(c.get());
         return false;
     }, false);
+}
+}  // namespace
+
+Component* FindObjectOfType(const TypeDesc& type) {
+    return FirstOf([&](const Component* c) { return c->type() == &type; });
+}
+
+std::vector<Component*> FindObjectsOfType(const TypeDesc& type) {
+    std::vector<Component*> out;
+    AllOf([&](const Component* c) { return c->type() == &type; }, out);
     return out;
 }
+
+Component* FindFirstComponent(bool (*match)(const Component*)) { return FirstOf(match); }
+void FindAllComponents(bool (*match)(const Component*), std::vector<Component*>& out) { AllOf(match, out); }
 
 bool CallOperation(Component* target, std::string_view operation, const Json& args) {
     if (!target) {

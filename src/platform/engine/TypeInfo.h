@@ -44,6 +44,9 @@ struct OperationInfo {
     // Calls on `self` with a JSON array of arguments; throws ValueError on a
     // wrong count or type. A routine is started on `self`.
     std::function<Json(Component* self, const Json& args, const ValueContext&)> call;
+    // Routines only: makes the routine without starting it, so the starter
+    // can name it and keep its id.
+    std::function<Routine(Component* self, const Json& args, const ValueContext&)> makeRoutine;
 };
 
 struct StaticFieldInfo {
@@ -124,8 +127,11 @@ class TypeInfo {
 public:
     explicit TypeInfo(TypeDesc& d) : desc_(d) {}
 
-    template <class F>
-    TypeInfo& field(const char* name, F T::*member) {
+    // `member` may belong to a base class of T (a derived type registers
+    // the fields it inherits).
+    template <class F, class B>
+    TypeInfo& field(const char* name, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "field: the member belongs to another type");
         desc_.fields.push_back(FieldInfo{
             name, ValueTraits<F>::Name(),
             [member](Component& c, const Json& j, const ValueContext& ctx) {
@@ -192,22 +198,29 @@ private:
     TypeInfo& addOperation(const char* name, Fn fn) {
         std::string opName = name;
         constexpr bool isRoutine = std::is_same_v<std::decay_t<R>, Routine>;
-        desc_.operations.push_back(OperationInfo{
-            name, static_cast<int>(sizeof...(A)), isRoutine,
-            [fn, opName](Component* self, const Json& args, const ValueContext& ctx) -> Json {
+        OperationInfo info{name, static_cast<int>(sizeof...(A)), isRoutine, {}, {}};
+        if constexpr (isRoutine) {
+            info.makeRoutine = [fn, opName](Component* self, const Json& args, const ValueContext& ctx) -> Routine {
                 detail::CheckArity(args, sizeof...(A), opName);
                 T* t = static_cast<T*>(self);
                 auto bound = [&](auto&&... a) -> R { return fn(t, std::forward<decltype(a)>(a)...); };
-                if constexpr (isRoutine) {
-                    Routine r = detail::ApplyJson<A...>(args, ctx, bound, std::index_sequence_for<A...>{});
-                    self->StartCoroutine(std::move(r));
-                    return nullptr;
-                } else {
-                    return detail::WrapResult<R>([&]() -> R {
-                        return detail::ApplyJson<A...>(args, ctx, bound, std::index_sequence_for<A...>{});
-                    });
-                }
-            }});
+                return detail::ApplyJson<A...>(args, ctx, bound, std::index_sequence_for<A...>{});
+            };
+            info.call = [make = info.makeRoutine](Component* self, const Json& args, const ValueContext& ctx) -> Json {
+                self->StartCoroutine(make(self, args, ctx));
+                return nullptr;
+            };
+        } else {
+            info.call = [fn, opName](Component* self, const Json& args, const ValueContext& ctx) -> Json {
+                detail::CheckArity(args, sizeof...(A), opName);
+                T* t = static_cast<T*>(self);
+                auto bound = [&](auto&&... a) -> R { return fn(t, std::forward<decltype(a)>(a)...); };
+                return detail::WrapResult<R>([&]() -> R {
+                    return detail::ApplyJson<A...>(args, ctx, bound, std::index_sequence_for<A...>{});
+                });
+            };
+        }
+        desc_.operations.push_back(std::move(info));
         return *this;
     }
 
@@ -232,14 +245,29 @@ bool TypeRegistry::RegisterClass(const char* name) {
     return true;
 }
 
-// Finds the first component of a type on the active objects of the loaded
-// scenes, in hierarchy order.
+// The first component of a type on the active objects of the loaded scenes
+// (the active scene first, then the objects kept across loads), in
+// hierarchy order; and all of them in that order. The typed forms match
+// derived types and interfaces too (FindObjectOfType<Collider>() finds a
+// BoxCollider); the TypeDesc forms match the registered type exactly (the
+// driver's lookups by name).
 Component* FindObjectOfType(const TypeDesc& type);
 std::vector<Component*> FindObjectsOfType(const TypeDesc& type);
+Component* FindFirstComponent(bool (*match)(const Component*));
+void FindAllComponents(bool (*match)(const Component*), std::vector<Component*>& out);
 template <class T>
 T* FindObjectOfType() {
-    const TypeDesc* d = TypeRegistry::Of<T>();
-    return d ? dynamic_cast<T*>(FindObjectOfType(*d)) : nullptr;
+    Component* c = FindFirstComponent([](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
+    return dynamic_cast<T*>(c);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<Component*> all;
+    FindAllComponents([](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }, all);
+    std::vector<T*> out;
+    out.reserve(all.size());
+    for (Component* c : all) out.push_back(dynamic_cast<T*>(c));
+    return out;
 }
 
 // Calls a registered operation by name on a component, logging (not

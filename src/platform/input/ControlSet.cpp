@@ -9,11 +9,11 @@ RIFLEMAN_COMPONENT(ControlSet);
 void ControlSet::Describe(TypeInfo<ControlSet>& t) { t.field("name", &ControlSet::setName); }
 
 void ControlSet::OnEnable() {
-    if (InputSystem* s = InputSystem::Get()) s->Add(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Add(this);
 }
 
 void ControlSet::OnDisable() {
-    if (InputSystem* s = InputSystem::Get()) s->Remove(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Remove(this);
 }
 
 }  // namespace rifle

@@ -7,12 +7,12 @@ RIFLEMAN_CLASS(Input);
 namespace {
 
 const ButtonState* ButtonOf(std::string_view name) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->FindButton(name) : nullptr;
 }
 
 const ButtonState* KeyOf(std::string_view key) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->FindKey(key) : nullptr;
 }
 
@@ -51,12 +51,12 @@ bool Input::GetButtonUp(std::string_view name) {
 }
 
 float Input::GetAxis(std::string_view name) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->Axis(name, false) : 0.0f;
 }
 
 float Input::GetAxisRaw(std::string_view name) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->Axis(name, true) : 0.0f;
 }
 
@@ -76,47 +76,47 @@ bool Input::GetKeyUp(std::string_view key) {
 }
 
 bool Input::anyKey() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s && s->anyKey();
 }
 
 bool Input::anyKeyDown() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s && s->anyKeyDown();
 }
 
 Vec2 Input::mousePosition() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->mousePosition() : Vec2(0, 0);
 }
 
 Vec2 Input::mouseScrollDelta() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? s->mouseScrollDelta() : Vec2(0, 0);
 }
 
 bool Input::GetMouseButton(int button) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s && s->MouseButton(button, 0);
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s && s->MouseButton(button, 1);
 }
 
 bool Input::GetMouseButtonUp(int button) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s && s->MouseButton(button, 2);
 }
 
 int Input::touchCount() {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     return s ? static_cast<int>(s->touches().size()) : 0;
 }
 
 Touch Input::GetTouch(int index) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     if (!s || index < 0 || index >= static_cast<int>(s->touches().size())) return Touch{};
     return s->touches()[static_cast<size_t>(index)];
 }

@@ -17,8 +17,6 @@ RIFLEMAN_SYSTEM(InputSystem);
 
 namespace {
 
-InputSystem* gInput = nullptr;
-
 float MoveTowards(float v, float target, float step) {
     if (std::fabs(target - v) <= step) return target;
     return v + (target > v ? step : -step);
@@ -35,7 +33,6 @@ bool KeyNameLess::operator()(std::string_view a, std::string_view b) const {
 }
 
 InputSystem::InputSystem() {
-    gInput = this;
     keys_.reserve(128);
     touches_.reserve(kMaxTouches);
     for (int i = 0; i < 3; ++i) mouseKeys_[static_cast<size_t>(i)] = KeyIndex("mouse " + std::to_string(i));
@@ -48,11 +45,7 @@ InputSystem::InputSystem() {
     if (!LoadBindingsFile(path, error)) Log::Error("Input: " + error);
 }
 
-InputSystem::~InputSystem() {
-    if (gInput == this) gInput = nullptr;
-}
-
-InputSystem* InputSystem::Get() { return gInput; }
+InputSystem::~InputSystem() = default;
 
 // ---- the binding table ----
 
@@ -190,7 +183,7 @@ void InputSystem::SetControllerAxis(std::string_view control, float value) {
 void InputSystem::SetMousePosition(Vec2 position) {
     motion_ += position - rawMouse_;
     rawMouse_ = position;
-    if (UiSystem* ui = UiSystem::Get()) ui->SetPointer(UiSystem::kMousePointer, position, keys_[static_cast<size_t>(mouseKeys_[0])].state.raw());
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, position, keys_[static_cast<size_t>(mouseKeys_[0])].state.raw());
 }
 
 void InputSystem::AddMouseMotion(Vec2 delta) { motion_ += delta; }
@@ -199,7 +192,7 @@ void InputSystem::SetMouseButton(int button, bool held) {
     if (button < 0 || button > 2) return;
     keys_[static_cast<size_t>(mouseKeys_[static_cast<size_t>(button)])].state.Set(held);
     if (button == 0)
-        if (UiSystem* ui = UiSystem::Get()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, held);
+        if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, held);
 }
 
 void InputSystem::AddMouseScroll(Vec2 delta) { rawScroll_ += delta; }
@@ -210,7 +203,7 @@ void InputSystem::SetTouch(int id, Vec2 position, bool down) {
     if (down && !t.state.raw()) t.sampled = position;  // a new finger has not moved yet
     t.position = position;
     t.state.Set(down);
-    if (UiSystem* ui = UiSystem::Get()) ui->SetPointer(id, position, down);
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(id, position, down);
 }
 
 void InputSystem::ReleaseAll() {
@@ -219,7 +212,7 @@ void InputSystem::ReleaseAll() {
     for (AxisEntry& a : axes_) a.direct = a.fromController = 0;
     for (int i = 0; i < kMaxTouches; ++i)
         if (rawTouches_[static_cast<size_t>(i)].state.raw()) SetTouch(i, rawTouches_[static_cast<size_t>(i)].position, false);
-    if (UiSystem* ui = UiSystem::Get()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, false);
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, false);
 }
 
 // ---- the frame ----

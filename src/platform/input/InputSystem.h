@@ -53,7 +53,6 @@ public:
 
     InputSystem();
     ~InputSystem() override;
-    static InputSystem* Get();
 
     int Order() const override { return -10; }
     void BeginFrame() override;

@@ -17,14 +17,14 @@ bool TouchButton::IsLive() const {
 
 void TouchButton::OnEnable() {
     set_ = GetComponentInParent<ControlSet>();
-    if (InputSystem* s = InputSystem::Get()) s->Add(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Add(this);
 }
 
 void TouchButton::OnDisable() {
     // A hidden button must not stay held.
     fingers_ = 0;
     state_.Reset();
-    if (InputSystem* s = InputSystem::Get()) s->Remove(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Remove(this);
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {

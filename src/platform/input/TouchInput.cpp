@@ -10,7 +10,7 @@ RIFLEMAN_CLASS(TouchInput);
 namespace {
 
 const TouchJoystick* StickFor(std::string_view axis) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     if (!s) return nullptr;
     for (const TouchJoystick* j : s->joysticks())
         if (j->IsLive() && j->Provides(axis)) return j;
@@ -21,7 +21,7 @@ const TouchJoystick* StickFor(std::string_view axis) {
 // passes `test`.
 template <class Test>
 int TouchButtons(std::string_view name, Test test) {
-    InputSystem* s = InputSystem::Get();
+    InputSystem* s = GetSystem<InputSystem>();
     if (!s) return -1;
     int result = -1;
     for (const TouchButton* b : s->touchButtons()) {

@@ -29,12 +29,12 @@ bool TouchJoystick::IsLive() const {
 
 void TouchJoystick::OnEnable() {
     set_ = GetComponentInParent<ControlSet>();
-    if (InputSystem* s = InputSystem::Get()) s->Add(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Add(this);
 }
 
 void TouchJoystick::OnDisable() {
     Recenter();
-    if (InputSystem* s = InputSystem::Get()) s->Remove(this);
+    if (InputSystem* s = GetSystem<InputSystem>()) s->Remove(this);
 }
 
 void TouchJoystick::Track(Vec2 screenPoint) {

@@ -26,7 +26,7 @@ void NavMeshAgent::OnEnable() {
 }
 
 bool NavMeshAgent::Locate(const Vec3& objectPos, const Vec3& search) {
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     poly_ = 0;
     if (!nav || !nav->hasMesh()) return false;
     meshGeneration_ = nav->generation();
@@ -35,12 +35,12 @@ bool NavMeshAgent::Locate(const Vec3& objectPos, const Vec3& search) {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     return nav && nav->hasMesh() && poly_ && meshGeneration_ == nav->generation() && nav->mesh()->isValidPolyRef(poly_);
 }
 
 bool NavMeshAgent::Plan() {
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     hasPath_ = false;
     pathCount_ = 0;
     cornerCount_ = 0;
@@ -59,7 +59,7 @@ bool NavMeshAgent::Plan() {
 }
 
 void NavMeshAgent::UpdateCorners() {
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     unsigned char flags[kMaxCorners] = {};
     cornerCount_ = 0;
     nav->query()->findStraightPath(&position_.x, &target_.x, path_.data(), pathCount_, corners_.data(), flags, nullptr,
@@ -102,7 +102,7 @@ void NavMeshAgent::Place(const Vec3& onMesh) {
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
     destination_ = target;
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     if (!nav || !nav->hasMesh()) return false;
     Vec3 here = transform()->position();
     if (!isOnNavMesh() || here != placed_) Locate(here, kAgentSearch);
@@ -135,7 +135,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::Update() {
-    NavMeshSystem* nav = NavMeshSystem::Current();
+    NavMeshSystem* nav = GetSystem<NavMeshSystem>();
     if (!nav || !nav->hasMesh()) {
         velocity_ = Vec3(0);
         return;

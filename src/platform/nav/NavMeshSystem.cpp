@@ -22,7 +22,6 @@ static_assert(sizeof(NavPolyRef) == sizeof(dtPolyRef), "Detour was built with 64
 
 namespace {
 
-NavMeshSystem* gNav = nullptr;
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kQueryNodes = 4096;
@@ -51,14 +50,9 @@ void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNa
 
 NavMeshSystem::NavMeshSystem() : filter_(std::make_unique<dtQueryFilter>()) {
     filter_->setIncludeFlags(kWalkFlag);
-    gNav = this;
 }
 
-NavMeshSystem::~NavMeshSystem() {
-    if (gNav == this) gNav = nullptr;
-}
-
-NavMeshSystem* NavMeshSystem::Current() { return gNav; }
+NavMeshSystem::~NavMeshSystem() = default;
 
 void NavMeshSystem::OnSceneLoaded(Scene&) { Rebuild(); }
 
@@ -71,7 +65,7 @@ void NavMeshSystem::Clear() {
 bool NavMeshSystem::Rebuild() {
     Clear();
     ++generation_;
-    PhysicsWorld* physics = PhysicsWorld::Current();
+    PhysicsWorld* physics = GetSystem<PhysicsWorld>();
     if (!physics) return false;
     physics->Sync();  // so every collider knows its body
 

@@ -41,8 +41,6 @@ class NavMeshSystem : public EngineSystem {
 public:
     NavMeshSystem();
     ~NavMeshSystem() override;
-    // The running engine's navigation (null without one).
-    static NavMeshSystem* Current();
 
     NavMeshSettings settings;
 

@@ -14,7 +14,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddCollider(this);
+    if (PhysicsWorld* w = GetSystem<PhysicsWorld>()) w->AddCollider(this);
 }
 
 void Collider::OnDisable() {

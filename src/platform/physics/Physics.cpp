@@ -10,7 +10,7 @@ RIFLEMAN_CLASS(Physics);
 
 namespace {
 PhysicsWorld* World() {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = GetSystem<PhysicsWorld>();
     if (!w) Log::Error("Physics: no physics world is running");
     return w;
 }

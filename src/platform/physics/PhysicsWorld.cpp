@@ -21,8 +21,6 @@ using bt::ToBt;
 
 namespace {
 
-PhysicsWorld* gWorld = nullptr;
-
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kDynamicMask = btBroadphaseProxy::AllFilter;
 constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
@@ -207,7 +205,6 @@ PhysicsWorld::PhysicsWorld() {
     triggerEvents_.reserve(64);
     overlapScratch_.reserve(64);
     collision_.contacts.reserve(4);
-    gWorld = this;
     ApplyProjectSettings();
 }
 
@@ -268,10 +265,7 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveBody(b);
         b->world_ = nullptr;
     }
-    if (gWorld == this) gWorld = nullptr;
 }
-
-PhysicsWorld* PhysicsWorld::Current() { return gWorld; }
 
 // ---- lookups from Bullet objects ----
 

@@ -54,8 +54,6 @@ class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
-    // The running engine's world (null without one).
-    static PhysicsWorld* Current();
 
     void FixedStep(float dt) override;
 

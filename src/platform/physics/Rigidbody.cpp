@@ -31,7 +31,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->AddBody(this);
+    if (PhysicsWorld* w = GetSystem<PhysicsWorld>()) w->AddBody(this);
 }
 
 void Rigidbody::OnDisable() {

@@ -28,7 +28,7 @@ void Camera::Describe(TypeInfo<Camera>& t) {
 }
 
 Camera* Camera::main() {
-    RenderWorld* w = RenderWorld::Get();
+    RenderWorld* w = GetSystem<RenderWorld>();
     if (!w) return nullptr;
     Camera* first = nullptr;
     int tagged = 0;
@@ -52,7 +52,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    if (RenderWorld* w = RenderWorld::Get())
+    if (RenderWorld* w = GetSystem<RenderWorld>())
         for (const auto& c : w->cameras())
             if (c) out.push_back(c.get());
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -127,11 +127,11 @@ CameraRay Camera::ScreenPointToRay(const Vec3& s) const {
 }
 
 void Camera::OnEnable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Add(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Add(this);
 }
 
 void Camera::OnDisable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Remove(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Remove(this);
 }
 
 }  // namespace rifle

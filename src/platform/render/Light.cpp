@@ -31,11 +31,11 @@ void Light::Describe(TypeInfo<Light>& t) {
 }
 
 void Light::OnEnable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Add(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Add(this);
 }
 
 void Light::OnDisable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Remove(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Remove(this);
 }
 
 }  // namespace rifle

@@ -23,11 +23,6 @@ void RemoveWithGone(std::vector<Ref<T>>& list, T* item) {
 
 RIFLEMAN_SYSTEM(RenderWorld);
 
-RenderWorld* RenderWorld::Get() {
-    Engine* e = Engine::Current();
-    return e ? e->GetSystem<RenderWorld>() : nullptr;
-}
-
 void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderWorld::Remove(Camera* c) { RemoveWithGone(cameras_, c); }
 void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }

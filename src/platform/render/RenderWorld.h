@@ -16,8 +16,6 @@ class Renderer;
 
 class RenderWorld : public EngineSystem {
 public:
-    static RenderWorld* Get();
-
     // In the order they were enabled.
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
     const std::vector<Ref<Light>>& lights() const { return lights_; }

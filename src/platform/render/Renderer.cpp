@@ -41,11 +41,11 @@ const std::vector<MaterialRef>& Renderer::materials() {
 }
 
 void Renderer::OnEnable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Add(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Add(this);
 }
 
 void Renderer::OnDisable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Remove(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Remove(this);
 }
 
 }  // namespace rifle

@@ -52,11 +52,11 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 void Canvas::OnEnable() {
-    if (UiSystem* ui = UiSystem::Get()) ui->AddCanvas(this);
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Get()) ui->RemoveCanvas(this);
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 }  // namespace rifle

@@ -13,7 +13,6 @@ RIFLEMAN_SYSTEM(UiSystem);
 
 namespace {
 
-UiSystem* gUi = nullptr;
 constexpr size_t kQueueCapacity = 256;
 
 size_t SlotIndex(int id) {
@@ -34,17 +33,12 @@ bool Live(const Ref<GameObject>& r) {
 }  // namespace
 
 UiSystem::UiSystem() {
-    gUi = this;
     queue_.reserve(kQueueCapacity);
     canvases_.reserve(16);
     sorted_.reserve(16);
 }
 
-UiSystem::~UiSystem() {
-    if (gUi == this) gUi = nullptr;
-}
-
-UiSystem* UiSystem::Get() { return gUi; }
+UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);

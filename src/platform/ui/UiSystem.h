@@ -37,7 +37,6 @@ public:
 
     UiSystem();
     ~UiSystem() override;
-    static UiSystem* Get();
 
     int Order() const override { return -20; }
     void BeginFrame() override;
