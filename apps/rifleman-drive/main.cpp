@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
@@ -57,30 +61,74 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (!(o.dt > 0)) {
-        std::fprintf(stderr, "rifleman-drive: --dt must be above 0\n");
+    if (!(o.dt > 0 && o.dt <= 1)) {
+        std::fprintf(stderr, "rifleman-drive: --dt must be above 0 and at most 1 second\n");
         return false;
     }
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    using namespace rifle;
-    Options opt;
-    if (!Parse(argc, argv, opt)) {
-        Usage();
-        return 2;
-    }
-    std::string tempDir;
-    if (opt.tempData) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rifleman-drive-XXXXXX").string();
+// The temporary data folder goes on every way out: a normal end, an error,
+// an exception, or a signal that ends the driver.
+class TempDataDir {
+public:
+    ~TempDataDir() { Remove(); }
+    // Creates the folder; false with `error` when there is nowhere to put it.
+    bool Create(std::string& error) {
+        std::error_code ec;
+        std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) {
+            error = "no temporary folder (" + ec.message() + "; check TMPDIR)";
+            return false;
+        }
+        std::string pattern = (tmp / "rifleman-drive-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            std::perror("rifleman-drive: mkdtemp");
+            error = "cannot make a temporary folder in " + tmp.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        path_ = pattern;
+        // What a signal handler may remove: the files the engine puts there.
+        int n = 0;
+        for (const char* f : {"/prefs.db-wal", "/prefs.db-shm", "/prefs.db-journal", "/prefs.db", "/rifleman.log"})
+            std::snprintf(gSignalFiles[n++], sizeof gSignalFiles[0], "%s%s", path_.c_str(), f);
+        std::snprintf(gSignalDir, sizeof gSignalDir, "%s", path_.c_str());
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(sig, OnSignal);
+        return true;
+    }
+    const std::string& path() const { return path_; }
+    void Remove() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        path_.clear();
+        gSignalDir[0] = '\0';
+    }
+
+private:
+    static void OnSignal(int sig) {
+        // Only async-signal-safe calls here.
+        if (gSignalDir[0]) {
+            for (auto& f : gSignalFiles) unlink(f);
+            rmdir(gSignalDir);
+        }
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+    static inline char gSignalFiles[5][4096] = {};
+    static inline char gSignalDir[4096] = {};
+    std::string path_;
+};
+
+int Run(Options& opt) {
+    using namespace rifle;
+    TempDataDir temp;
+    if (opt.tempData) {
+        std::string error;
+        if (!temp.Create(error)) {
+            std::fprintf(stderr, "rifleman-drive: --temp-data: %s\n", error.c_str());
             return 2;
         }
-        tempDir = opt.dataDir = pattern;
+        opt.dataDir = temp.path();
     }
 
     std::ifstream file;
@@ -108,52 +156,32 @@ int main(int argc, char** argv) {
         long lineNo = 0;
         while (!Automation::QuitRequested() && std::getline(in, line)) {
             ++lineNo;
-            if (line.find_first_not_of(" \t\r") == std::string::npos || line.rfind("//", 0) == 0) continue;
-            Json cmd;
-            Json reply;
-            Json expect, expectError, expectContains;
-            try {
-                cmd = Json::parse(line);
-            } catch (const Json::parse_error& e) {
-                reply = Json{{"ok", false}, {"error", std::string("malformed command: ") + e.what()}};
-            }
-            if (reply.is_null()) {
-                // Scenario expectations are checked here, never passed on.
-                if (cmd.is_object()) {
-                    for (const char* k : {"expect", "expect_error", "expect_contains"}) {
-                        if (!cmd.contains(k)) continue;
-                        (std::string(k) == "expect" ? expect : std::string(k) == "expect_error" ? expectError : expectContains) = cmd[k];
-                        cmd.erase(k);
-                    }
-                }
-                reply = Automation::Execute(cmd);
-            }
-            std::cout << reply.dump() << "\n" << std::flush;
-
-            std::string problem;
-            bool ok = reply.value("ok", false);
-            if (!expectError.is_null()) {
-                if (ok) problem = "expected an error";
-                else if (expectError.is_string() && reply["error"].get<std::string>().find(expectError.get<std::string>()) == std::string::npos)
-                    problem = "error does not mention " + expectError.dump();
-            } else if (!ok && (!expect.is_null() || !expectContains.is_null() || opt.check)) {
-                problem = "command failed";
-            } else if (!expect.is_null() && !Automation::Matches(reply["value"], expect)) {
-                problem = "expected " + expect.dump();
-            } else if (expectContains.is_string() && reply["value"].dump().find(expectContains.get<std::string>()) == std::string::npos) {
-                problem = "value does not contain " + expectContains.dump();
-            }
-            if (!problem.empty()) {
+            Automation::LineResult r = Automation::RunLine(line, opt.check);
+            if (r.skipped) continue;
+            std::cout << r.reply << "\n" << std::flush;
+            if (!r.problem.empty()) {
                 ++failures;
                 std::fprintf(stderr, "%s:%ld: %s\n  command: %s\n  reply:   %s\n", opt.script.empty() ? "stdin" : opt.script.c_str(),
-                             lineNo, problem.c_str(), line.c_str(), reply.dump().c_str());
+                             lineNo, r.problem.c_str(), Utf8Safe(line).c_str(), r.reply.c_str());
                 if (opt.check) break;
             }
         }
     }
-    if (!tempDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir, ec);
-    }
     return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage();
+        return 2;
+    }
+    try {
+        return Run(opt);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rifleman-drive: %s\n", e.what());
+        return 2;
+    }
 }

@@ -153,7 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown key", R"({"objects": [{"name": "X", "colour": 1}]})", {"object /X", "unknown key 'colour'"}},
         BadFile{"missing name", R"({"objects": [{"components": []}]})", {"missing name"}},
         BadFile{"bad colour", R"({"objects": [{"name": "X", "components": [{"type": "Clicker", "tint": "red"}]}]})",
-                {"field tint", "colour"}}),
+                {"field tint", "colour"}},
+        // Numbers are checked against the field they go into: no wrap, no inf.
+        BadFile{"number no double holds", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "value": 1e400}]}]})",
+                {"number out of range"}},
+        BadFile{"int past 32 bits", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "value": 4294967297}]}]})",
+                {"field value", "int out of range"}},
+        BadFile{"int past 64 bits",
+                R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "numbers": [18446744073709551615]}]}]})",
+                {"field numbers", "element 0", "int out of range"}},
+        BadFile{"float in an int field", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "value": 1e30}]}]})",
+                {"field value", "expected int"}},
+        BadFile{"float past float", R"({"objects": [{"name": "X", "components": [{"type": "Clicker", "offset": [0, 1e39, 0]}]}]})",
+                {"field offset", "float out of range"}},
+        BadFile{"position past float", R"({"objects": [{"name": "X", "position": [0, 0, -1e300]}]})",
+                {"object /X", "float out of range"}},
+        BadFile{"layer past 32 bits", R"({"objects": [{"name": "X", "layer": 4294967296}]})", {"object /X", "layer must be 0..31"}},
+        BadFile{"not UTF-8", "{\"objects\": [{\"name\": \"X\xff\"}]}", {"malformed JSON", "\\xFF"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

@@ -100,6 +100,7 @@ TEST_F(AxesTest, BadBindingTablesAreRefusedWithWhereAndWhat) {
         {R"({"axes": {"Horizontal": {"gravty": 3}}})", "axis Horizontal, gravty: unknown key"},
         {R"({"axes": {"Horizontal": {"gravity": "fast"}}})", "axis Horizontal, gravity: expected float"},
         {R"({"axes": {"Mouse X": {"mouse": "z"}}})", "axis Mouse X, mouse: expected \"x\", \"y\" or \"wheel\""},
+        {R"({"axes": {"Horizontal": {"sensitivity": 1e39}}})", "axis Horizontal, sensitivity: float out of range"},
     };
     for (auto [doc, want] : cases) {
         std::string error;
@@ -107,6 +108,20 @@ TEST_F(AxesTest, BadBindingTablesAreRefusedWithWhereAndWhat) {
         EXPECT_NE(error.find(want), std::string::npos) << error;
     }
     EXPECT_TRUE(input().HasButton("Fire"));  // a refused table changes nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BareContentTest, AnUnreadableBindingsFileIsLoggedAndTheGameStartsWithNoTable) {
+    std::filesystem::create_directories(content_ / "assets" / "input");
+    WriteFile("assets/input/bindings.json", R"({"axes": {"Horizontal": {"gravity": 1e400}}})");
+    LogCapture cap;
+    ASSERT_NO_THROW(StartEngine());
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_NE(cap.Lines()[0].text.find("bindings.json: number out of range"), std::string::npos) << cap.Lines()[0].text;
+    EXPECT_FALSE(InputSystem::Get()->HasButton("Fire"));
 }
 
 }  // namespace

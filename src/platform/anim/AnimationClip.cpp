@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include "platform/engine/JsonReader.h"
 
 namespace rifle {
 namespace {
@@ -27,8 +28,9 @@ void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const s
 
 float Seconds(const Json& j, const std::string& what) {
     if (!j.is_number()) throw ValueError(what + ": expected a number, got " + JsonKind(j));
-    float v = j.get<float>();
-    if (!std::isfinite(v) || v < 0) throw ValueError(what + " must be a finite number of seconds, not below 0");
+    const double d = j.get<double>();
+    const float v = std::isfinite(d) && std::fabs(d) <= 1e30 ? static_cast<float>(d) : -1.0f;
+    if (v < 0) throw ValueError(what + " must be a finite number of seconds, not below 0");
     return v;
 }
 
@@ -125,14 +127,10 @@ Json AnimationClip::ToJson() const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
+    Json doc;
+    if (!ReadJsonFile(fullPath, "", doc, error)) return nullptr;
     try {
-        Json j = Json::parse(in);
-        auto clip = FromJson(j);
+        auto clip = FromJson(doc);
         if (clip->name.empty()) {
             // "anim/pop.json" is the clip "pop" unless it names itself.
             std::string stem = fullPath.substr(fullPath.find_last_of('/') + 1);
@@ -140,7 +138,7 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& fullP
         }
         return clip;
     } catch (const Json::exception& e) {
-        error = std::string("malformed JSON: ") + e.what();
+        error = Utf8Safe(e.what());
     } catch (const ValueError& e) {
         error = e.what();
     }

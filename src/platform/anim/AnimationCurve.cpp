@@ -11,9 +11,11 @@ constexpr float kSameTime = 1e-6f;
 
 float Number(const Json& j, const char* what) {
     if (!j.is_number()) throw ValueError(std::string("key ") + what + ": expected a number, got " + JsonKind(j));
-    float v = j.get<float>();
-    if (!std::isfinite(v)) throw ValueError(std::string("key ") + what + " is not finite");
-    return v;
+    try {
+        return JsonToFloat(j);
+    } catch (const ValueError&) {
+        throw ValueError(std::string("key ") + what + " is not a finite float");
+    }
 }
 
 Keyframe ReadKey(const Json& j, bool& hasTangents) {

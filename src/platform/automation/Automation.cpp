@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeInfo.h"
 
@@ -53,11 +54,11 @@ Json Automation::Execute(const Json& cmd) {
         Json value = (*h)(cmd);
         return Json{{"ok", true}, {"value", value}};
     } catch (const CommandError& e) {
-        return Json{{"ok", false}, {"error", e.what()}};
+        return Json{{"ok", false}, {"error", Utf8Safe(e.what())}};
     } catch (const ValueError& e) {
-        return Json{{"ok", false}, {"error", e.what()}};
+        return Json{{"ok", false}, {"error", Utf8Safe(e.what())}};
     } catch (const std::exception& e) {
-        return Json{{"ok", false}, {"error", std::string("failed: ") + e.what()}};
+        return Json{{"ok", false}, {"error", "failed: " + Utf8Safe(e.what())}};
     }
 }
 
@@ -76,7 +77,11 @@ std::string Automation::RequireString(const Json& cmd, const char* key) {
 double Automation::RequireNumber(const Json& cmd, const char* key) {
     const Json& v = Require(cmd, key);
     if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
-    return v.get<double>();
+    // Every number the driver takes ends up in a float somewhere.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
+        throw CommandError(std::string("\"") + key + "\" must be a finite number a float can hold");
+    return d;
 }
 
 GameObject* Automation::RequireObject(const Json& cmd) {
@@ -115,7 +120,52 @@ bool Automation::QuitRequested() { return gQuit; }
 void Automation::RequestQuit() { gQuit = true; }
 
 void Automation::RunFrames(long long n) {
+    if (n < 0 || n > kMaxFramesPerCommand)
+        throw CommandError("at most " + std::to_string(kMaxFramesPerCommand) + " frames a command, not " + std::to_string(n));
     for (long long i = 0; i < n; ++i) Engine::Get().Frame(gFrameTime);
+}
+
+Automation::LineResult Automation::RunLine(std::string_view line, bool check) {
+    LineResult out;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos || line.rfind("//", 0) == 0) {
+        out.skipped = true;
+        return out;
+    }
+    Json cmd;
+    Json reply;
+    Json expect, expectError, expectContains;
+    std::string error;
+    if (!ParseJson(line, cmd, error)) {
+        reply = Json{{"ok", false}, {"error", "malformed command: " + error}};
+    } else {
+        // Scenario expectations are checked here, never passed on.
+        if (cmd.is_object()) {
+            for (const char* k : {"expect", "expect_error", "expect_contains"}) {
+                auto it = cmd.find(k);
+                if (it == cmd.end()) continue;
+                (std::string(k) == "expect" ? expect : std::string(k) == "expect_error" ? expectError : expectContains) = *it;
+                cmd.erase(k);
+            }
+        }
+        reply = Execute(cmd);
+    }
+    out.reply = DumpJson(reply);
+
+    const bool ok = reply.value("ok", false);
+    const Json* value = reply.contains("value") ? &reply["value"] : nullptr;
+    const std::string replyError = !ok && reply.contains("error") && reply["error"].is_string() ? reply["error"].get<std::string>() : "";
+    if (!expectError.is_null()) {
+        if (ok) out.problem = "expected an error";
+        else if (expectError.is_string() && replyError.find(expectError.get<std::string>()) == std::string::npos)
+            out.problem = "error does not mention " + DumpJson(expectError);
+    } else if (!ok && (!expect.is_null() || !expectContains.is_null() || check)) {
+        out.problem = "command failed";
+    } else if (!expect.is_null() && !Matches(value ? *value : Json(), expect)) {
+        out.problem = "expected " + DumpJson(expect);
+    } else if (expectContains.is_string() && DumpJson(value ? *value : Json()).find(expectContains.get<std::string>()) == std::string::npos) {
+        out.problem = "value does not contain " + DumpJson(expectContains);
+    }
+    return out;
 }
 
 bool Automation::Matches(const Json& actual, const Json& expected) {

@@ -34,6 +34,22 @@ public:
     // Runs one command and returns the reply object.
     static Json Execute(const Json& cmd);
 
+    // One line of a script or of stdin. Blank lines and "//" comments are
+    // skipped (`skipped`); anything else gets exactly one reply line, always
+    // valid UTF-8, whatever bytes the line held. `problem` says which
+    // scenario expectation failed ("" when none did); with `check` a failed
+    // command is a problem too.
+    struct LineResult {
+        bool skipped = false;
+        std::string reply;
+        std::string problem;
+    };
+    static LineResult RunLine(std::string_view line, bool check);
+
+    // The most frames one frames or run command may ask for (an hour at 60
+    // frames a second): a mistyped count is an error, not a hung driver.
+    static constexpr long long kMaxFramesPerCommand = 216000;
+
     // The driver's fixed frame time; frames and run use it.
     static float FrameTime();
     static void SetFrameTime(float dt);

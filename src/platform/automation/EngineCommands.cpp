@@ -1,6 +1,7 @@
 // The driver's core commands: scenes, frames, objects, registered fields and
 // operations, the shared static state, saved data, time and the log.
 
+#include <climits>
 #include <cmath>
 
 #include "platform/automation/Automation.h"
@@ -48,6 +49,7 @@ RIFLEMAN_DRIVER_COMMAND("load", [](const Json& cmd) -> Json {
     } else if (cmd.contains("index")) {
         const Json& i = Automation::Require(cmd, "index");
         if (!i.is_number_integer()) throw CommandError("\"index\" must be an integer");
+        if (!JsonIsIntegerIn(i, 0, INT32_MAX)) throw CommandError("no scene at build index " + i.dump());
         name = SceneManager::SceneNameAt(i.get<int>());
         if (name.empty()) throw CommandError("no scene at build index " + i.dump());
     } else {
@@ -61,7 +63,10 @@ RIFLEMAN_DRIVER_COMMAND("load", [](const Json& cmd) -> Json {
 
 RIFLEMAN_DRIVER_COMMAND("frames", [](const Json& cmd) -> Json {
     const Json& n = Automation::Require(cmd, "n");
-    if (!n.is_number_integer() || n.get<long long>() < 0) throw CommandError("\"n\" must be a whole number of frames");
+    if (!n.is_number_integer() || JsonIsIntegerIn(n, LLONG_MIN, -1)) throw CommandError("\"n\" must be a whole number of frames");
+    if (!JsonIsIntegerIn(n, 0, Automation::kMaxFramesPerCommand))
+        throw CommandError("\"n\" is " + n.dump() + " frames; at most " + std::to_string(Automation::kMaxFramesPerCommand) +
+                           " a command");
     Automation::RunFrames(n.get<long long>());
     return Time::frameCount;
 });
@@ -69,6 +74,9 @@ RIFLEMAN_DRIVER_COMMAND("frames", [](const Json& cmd) -> Json {
 RIFLEMAN_DRIVER_COMMAND("run", [](const Json& cmd) -> Json {
     double s = Automation::RequireNumber(cmd, "seconds");
     if (s < 0) throw CommandError("\"seconds\" must not be negative");
+    if (s / Automation::FrameTime() > static_cast<double>(Automation::kMaxFramesPerCommand))
+        throw CommandError("\"seconds\" " + std::to_string(s) + " is more than " + std::to_string(Automation::kMaxFramesPerCommand) +
+                           " frames of " + std::to_string(Automation::FrameTime()) + " s");
     double until = Time::unscaledTime + s - 1e-9;
     while (Time::unscaledTime < until) Engine::Get().Frame(Automation::FrameTime());
     return Time::frameCount;
@@ -145,7 +153,7 @@ RIFLEMAN_DRIVER_COMMAND("prefs.set", [](const Json& cmd) -> Json {
     if (cmd.contains("int")) {
         const Json& v = cmd["int"];
         if (!v.is_number_integer()) throw CommandError("\"int\" must be an integer");
-        Prefs().SetInt(key, v.get<int>());
+        Prefs().SetInt(key, static_cast<int>(JsonToInteger(v, INT32_MIN, INT32_MAX)));
     } else if (cmd.contains("float")) {
         Prefs().SetFloat(key, static_cast<float>(Automation::RequireNumber(cmd, "float")));
     } else if (cmd.contains("string")) {

@@ -86,7 +86,7 @@ RIFLEMAN_DRIVER_COMMAND("dropdown", [](const Json& cmd) -> Json {
     Dropdown* d = RequireUsable<Dropdown>(cmd);
     const Json& v = Automation::Require(cmd, "value");
     if (!v.is_number_integer()) throw CommandError("\"value\" must be an option index");
-    int i = v.get<int>();
+    const int i = static_cast<int>(JsonToInteger(v, -1, d->optionCount(), "option index"));
     if (i < 0 || i >= d->optionCount())
         throw CommandError("option " + std::to_string(i) + " is outside 0.." + std::to_string(d->optionCount() - 1) + " of " +
                            ObjectPath(d->gameObject()));

@@ -145,8 +145,9 @@ void Engine::LoadProjectFile() {
             if (!IsKnownTag(tag)) tags_.push_back(tag);
         }
         for (const auto& [name, index] : layers.items()) {
-            int i = index.get<int>();
-            if (i < 0 || i > 31) throw std::runtime_error("layer " + name + " is outside 0..31");
+            if (!JsonIsIntegerIn(index, 0, 31))
+                throw std::runtime_error("layer " + name + " is outside 0..31");
+            const int i = index.get<int>();
             layers_[static_cast<size_t>(i)] = name;
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeInfo.h"
 
@@ -101,8 +102,8 @@ public:
             }
             if (auto it = j.find("layer"); it != j.end()) {
                 if (it->is_number_integer()) {
-                    int l = it->get<int>();
-                    if (l < 0 || l > 31) throw err("layer must be 0..31");
+                    if (!JsonIsIntegerIn(*it, 0, 31)) throw err("layer must be 0..31");
+                    const int l = it->get<int>();
                     go->layer = l;
                 } else if (it->is_string()) {
                     int l = engine_.LayerFromName(it->get<std::string>());
@@ -186,14 +187,20 @@ public:
                 std::string at = o.path;
                 if (!entry.is_object()) throw LoadError(o.ctx->file + ": object " + at + ": each override is an object");
                 GameObject* target = o.root;
-                std::string rel = entry.value("path", "");
+                auto stringKey = [&](const char* key) {
+                    auto it = entry.find(key);
+                    if (it == entry.end()) return std::string();
+                    if (!it->is_string()) throw LoadError(o.ctx->file + ": object " + at + ": override " + key + " must be a string");
+                    return it->get<std::string>();
+                };
+                std::string rel = stringKey("path");
                 if (!rel.empty()) {
                     Transform* t = o.root->transform()->Find(rel);
                     if (!t) throw LoadError(o.ctx->file + ": object " + at + ": override path '" + rel + "' is not in the template");
                     target = t->gameObject();
                     at += "/" + rel;
                 }
-                std::string typeName = entry.value("component", "");
+                std::string typeName = stringKey("component");
                 Component* c = target->GetComponent(typeName);
                 if (!c) throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ": no such component to override");
                 auto fieldsIt = entry.find("fields");
@@ -260,20 +267,7 @@ void Fail(LoadResult& r, const LoadError& e) {
 
 bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
     std::string label = Engine::Current() ? Label(path, *Engine::Current()) : path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = label + ": cannot read the file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = label + ": malformed JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return rifle::ReadJsonFile(path, label, out, error);
 }
 
 LoadResult SceneLoader::LoadSceneFile(const std::string& path, Engine& engine) {
@@ -311,6 +305,9 @@ LoadResult SceneLoader::LoadSceneJson(const Json& doc, const std::string& fileLa
         Finish(b, r);
     } catch (const LoadError& e) {
         Fail(r, e);
+    } catch (const Json::exception& e) {
+        // A shape the checks above did not foresee: still one error, never a throw.
+        Fail(r, LoadError(fileLabel + ": " + Utf8Safe(e.what())));
     }
     return r;
 }
@@ -323,6 +320,9 @@ LoadResult SceneLoader::BuildTemplate(const Template& t, Engine& engine) {
         Finish(b, r);
     } catch (const LoadError& e) {
         Fail(r, e);
+    } catch (const Json::exception& e) {
+        // A shape the checks above did not foresee: still one error, never a throw.
+        Fail(r, LoadError(Label(t.file(), engine) + ": " + Utf8Safe(e.what())));
     }
     return r;
 }

@@ -1,6 +1,8 @@
 #include "platform/engine/Value.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <map>
 
@@ -16,11 +18,44 @@ std::string JsonKind(const Json& j) {
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned: return "int " + j.dump();
         case Json::value_t::number_float: return "float " + j.dump();
-        case Json::value_t::string: return "string " + j.dump();
+        case Json::value_t::string: return "string " + j.dump(-1, ' ', false, Json::error_handler_t::replace);
         case Json::value_t::array: return "array";
         case Json::value_t::object: return "object";
         default: return "value";
     }
+}
+
+long long JsonToInteger(const Json& j, long long lo, long long hi, const char* typeName) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<unsigned long long>();
+        if (hi < 0 || v > static_cast<unsigned long long>(hi))
+            throw ValueError(std::string(typeName) + " out of range: " + j.dump());
+        return static_cast<long long>(v);
+    }
+    if (!j.is_number_integer()) throw ValueError(std::string("expected ") + typeName + ", got " + JsonKind(j));
+    const auto v = j.get<long long>();
+    if (v < lo || v > hi) throw ValueError(std::string(typeName) + " out of range: " + j.dump());
+    return v;
+}
+
+bool JsonIsIntegerIn(const Json& j, long long lo, long long hi) {
+    if (j.is_number_unsigned()) return hi >= 0 && j.get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+    return j.is_number_integer() && j.get<long long>() >= lo && j.get<long long>() <= hi;
+}
+
+double JsonToDouble(const Json& j) {
+    if (!j.is_number()) throw ValueError("expected number, got " + JsonKind(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) throw ValueError("number out of range: " + j.dump());
+    return v;
+}
+
+float JsonToFloat(const Json& j) {
+    if (!j.is_number()) throw ValueError("expected float, got " + JsonKind(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw ValueError("float out of range: " + j.dump());
+    return static_cast<float>(v);
 }
 
 GameObject* GlobalValueContext::FindObject(const std::string& pathOrName) const {

@@ -45,6 +45,15 @@ public:
 };
 
 std::string JsonKind(const Json& j);
+
+// Numbers checked against the type they go into: a whole number outside
+// [lo, hi] (or a float where a whole number belongs) and anything a float
+// cannot hold (out of range, inf, NaN) throw ValueError, never wrap.
+long long JsonToInteger(const Json& j, long long lo, long long hi, const char* typeName = "int");
+double JsonToDouble(const Json& j);
+// Whether `j` is a whole number within [lo, hi], without throwing.
+bool JsonIsIntegerIn(const Json& j, long long lo, long long hi);
+float JsonToFloat(const Json& j);
 std::string ObjectPath(const GameObject* go);
 
 // Implemented next to GameObject, so Value.h need not include it.
@@ -74,10 +83,7 @@ struct ValueTraits<bool> {
 template <>
 struct ValueTraits<int> {
     static int Read(const Json& j, const ValueContext&) {
-        if (!j.is_number_integer()) throw ValueError("expected int, got " + JsonKind(j));
-        auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) throw ValueError("int out of range: " + j.dump());
-        return static_cast<int>(v);
+        return static_cast<int>(JsonToInteger(j, INT32_MIN, INT32_MAX));
     }
     static Json Write(int v) { return v; }
     static std::string Name() { return "int"; }
@@ -86,8 +92,7 @@ struct ValueTraits<int> {
 template <>
 struct ValueTraits<float> {
     static float Read(const Json& j, const ValueContext&) {
-        if (!j.is_number()) throw ValueError("expected float, got " + JsonKind(j));
-        return j.get<float>();
+        return JsonToFloat(j);
     }
     static Json Write(float v) { return v; }
     static std::string Name() { return "float"; }
@@ -117,7 +122,11 @@ inline void ReadFloats(const Json& j, float* out, const char* name) {
         throw ValueError(std::string("expected ") + name + " (array of " + std::to_string(N) + " numbers), got " + JsonKind(j));
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) throw ValueError(std::string("expected ") + name + ", element " + std::to_string(i) + " is " + JsonKind(j[i]));
-        out[i] = j[i].get<float>();
+        try {
+            out[i] = JsonToFloat(j[i]);
+        } catch (const ValueError& e) {
+            throw ValueError(std::string(name) + ", element " + std::to_string(i) + ": " + e.what());
+        }
     }
 }
 

@@ -232,7 +232,7 @@ void PhysicsWorld::ApplyProjectSettings() {
         }
     }
     auto layer = [engine](const Json& j) {
-        if (j.is_number_integer()) return j.get<int>();
+        if (j.is_number_integer()) return JsonIsIntegerIn(j, 0, 31) ? j.get<int>() : -1;
         return j.is_string() ? engine->LayerFromName(j.get<std::string>()) : -1;
     };
     if (auto pairs = section->find("ignoreLayerCollisions"); pairs != section->end()) {

@@ -14,7 +14,7 @@ LightType ValueTraits<LightType>::Read(const Json& j, const ValueContext&) {
     if (j.is_string()) {
         for (int i = 0; i < 3; ++i)
             if (j.get<std::string>() == kTypeNames[i]) return static_cast<LightType>(i);
-    } else if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < 3) {
+    } else if (JsonIsIntegerIn(j, 0, 2)) {
         return static_cast<LightType>(j.get<int>());
     }
     throw ValueError("expected light type \"directional\", \"point\" or \"spot\", got " + JsonKind(j));

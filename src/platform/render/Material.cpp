@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
+#include "platform/engine/JsonReader.h"
 
 namespace rifle {
 namespace {
@@ -157,20 +157,17 @@ Json Material::ToJson() const {
 }
 
 std::shared_ptr<Material> Material::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
+    Json doc;
+    if (!ReadJsonFile(fullPath, "", doc, error)) return nullptr;
     try {
-        auto m = FromJson(Json::parse(in));
+        auto m = FromJson(doc);
         if (m->name.empty()) {
             std::string stem = fullPath.substr(fullPath.find_last_of('/') + 1);
             m->name = stem.substr(0, stem.find('.'));
         }
         return m;
     } catch (const Json::exception& e) {
-        error = std::string("malformed JSON: ") + e.what();
+        error = Utf8Safe(e.what());
     } catch (const ValueError& e) {
         error = e.what();
     }
