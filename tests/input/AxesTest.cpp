@@ -121,7 +121,7 @@ TEST_F(BareContentTest, AnUnreadableBindingsFileIsLoggedAndTheGameStartsWithNoTa
     ASSERT_NO_THROW(StartEngine());
     ASSERT_EQ(cap.Lines().size(), 1u);
     EXPECT_NE(cap.Lines()[0].text.find("bindings.json: number out of range"), std::string::npos) << cap.Lines()[0].text;
-    EXPECT_FALSE(InputSystem::Get()->HasButton("Fire"));
+    EXPECT_FALSE(GetSystem<InputSystem>()->HasButton("Fire"));
 }
 
 }  // namespace
