@@ -21,6 +21,7 @@ void Camera::Describe(TypeInfo<Camera>& t) {
         .field("orthographicSize", &Camera::orthographicSize)
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::backgroundColor)
+        .field("clearFlags", &Camera::clearFlags)
         .operation("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .operation("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
         .operation("WorldToViewportPoint", &Camera::WorldToViewportPoint)

@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/ui/NamedEnum.h"
 
 namespace rifle {
 
@@ -17,6 +18,12 @@ struct CameraRay {
     Vec3 origin{0, 0, 0};
     Vec3 direction{0, 0, 1};  // unit length
 };
+
+// What a camera does before it draws: the scene's sky (or its background
+// colour without a sky), the plain background colour, depth only (a camera
+// drawn over another, e.g. the weapon's), or nothing.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+RIFLEMAN_ENUM_NAMES(CameraClearFlags, "Skybox", "SolidColor", "Depth", "Nothing");
 
 class Camera : public Component {
 public:
@@ -27,6 +34,7 @@ public:
     float orthographicSize = 5.0f;  // half the view's height, in world units
     float depth = 0;  // cameras draw from low depth to high
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
     // The first enabled camera on an active object tagged "MainCamera"
     // (in hierarchy order when there are several), or null.

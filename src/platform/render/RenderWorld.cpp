@@ -4,7 +4,10 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Outline.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenOverlay.h"
 
 namespace rifle {
 namespace {
@@ -29,5 +32,17 @@ void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
 void RenderWorld::Remove(Light* l) { RemoveWithGone(lights_, l); }
 void RenderWorld::Add(Renderer* r) { AddOnce(renderers_, r); }
 void RenderWorld::Remove(Renderer* r) { RemoveWithGone(renderers_, r); }
+void RenderWorld::Add(RenderSettings* s) { AddOnce(settings_, s); }
+void RenderWorld::Remove(RenderSettings* s) { RemoveWithGone(settings_, s); }
+void RenderWorld::Add(ScreenOverlay* o) { AddOnce(overlays_, o); }
+void RenderWorld::Remove(ScreenOverlay* o) { RemoveWithGone(overlays_, o); }
+void RenderWorld::Add(Outline* o) { AddOnce(outlines_, o); }
+void RenderWorld::Remove(Outline* o) { RemoveWithGone(outlines_, o); }
+
+RenderSettings* RenderWorld::settings() const {
+    for (const auto& s : settings_)
+        if (s) return s.get();
+    return nullptr;
+}
 
 }  // namespace rifle

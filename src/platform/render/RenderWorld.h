@@ -13,6 +13,9 @@ namespace rifle {
 class Camera;
 class Light;
 class Renderer;
+class RenderSettings;
+class ScreenOverlay;
+class Outline;
 
 class RenderWorld : public EngineSystem {
 public:
@@ -20,6 +23,10 @@ public:
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
     const std::vector<Ref<Light>>& lights() const { return lights_; }
     const std::vector<Ref<Renderer>>& renderers() const { return renderers_; }
+    const std::vector<Ref<ScreenOverlay>>& overlays() const { return overlays_; }
+    const std::vector<Ref<Outline>>& outlines() const { return outlines_; }
+    // The first enabled RenderSettings, or null.
+    RenderSettings* settings() const;
 
     void Add(Camera* c);
     void Remove(Camera* c);
@@ -27,11 +34,20 @@ public:
     void Remove(Light* l);
     void Add(Renderer* r);
     void Remove(Renderer* r);
+    void Add(RenderSettings* s);
+    void Remove(RenderSettings* s);
+    void Add(ScreenOverlay* o);
+    void Remove(ScreenOverlay* o);
+    void Add(Outline* o);
+    void Remove(Outline* o);
 
 private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<RenderSettings>> settings_;
+    std::vector<Ref<ScreenOverlay>> overlays_;
+    std::vector<Ref<Outline>> outlines_;
 };
 
 }  // namespace rifle

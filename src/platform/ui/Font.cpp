@@ -62,6 +62,20 @@ GlyphMetrics Font::Glyph(char32_t codepoint, float pixelSize) const {
     return g;
 }
 
+GlyphBitmap Font::RenderGlyph(char32_t codepoint, float pixelSize) const {
+    GlyphBitmap b;
+    float s = Scale(pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(info_.get(), static_cast<int>(codepoint), s, s, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return b;
+    b.width = x1 - x0;
+    b.height = y1 - y0;
+    b.origin = Vec2(static_cast<float>(x0), static_cast<float>(-y0));
+    b.coverage.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
+    stbtt_MakeCodepointBitmap(info_.get(), b.coverage.data(), b.width, b.height, b.width, s, s, static_cast<int>(codepoint));
+    return b;
+}
+
 float Font::Kerning(char32_t left, char32_t right, float pixelSize) const {
     return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
            Scale(pixelSize);

@@ -24,6 +24,15 @@ struct GlyphMetrics {
     Vec2 boxMax{0, 0};
 };
 
+// A glyph's coverage, rows from the top; `origin` is the bitmap's top-left
+// corner from the pen on the baseline (pixels, y up).
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    Vec2 origin{0, 0};
+    std::vector<std::uint8_t> coverage;  // width × height, 0..255
+};
+
 class Font : public Asset {
 public:
     Font();
@@ -39,6 +48,8 @@ public:
     GlyphMetrics Glyph(char32_t codepoint, float pixelSize) const;
     float Kerning(char32_t left, char32_t right, float pixelSize) const;
     bool HasGlyph(char32_t codepoint) const;
+    // The glyph's anti-aliased coverage at this size (empty for blanks).
+    GlyphBitmap RenderGlyph(char32_t codepoint, float pixelSize) const;
 
     // Width of the widest line ('\n' breaks lines), kerning included.
     float MeasureWidth(std::string_view utf8, float pixelSize) const;

@@ -71,6 +71,8 @@ public:
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
+    // Enabled canvases in the order they were enabled (the renderer sorts).
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
 
 private:
     struct Pointer {

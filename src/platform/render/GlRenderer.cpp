@@ -1,0 +1,1163 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/ScreenOverlay.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/UiPainter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Sprite.h"
+
+namespace rifle {
+namespace {
+
+const QualityProfile kProfiles[3] = {
+    {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f},
+    {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f},
+    {"High", 1.0f, 2048, 500.0f, 4, true, 8.0f},
+};
+
+constexpr int kMaxPointLights = 8;
+constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission + unlit flag
+
+// ---- shaders -------------------------------------------------------------
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uTexST;
+uniform float uInflate;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec3 n = normalize(mat3(model) * aNormal);
+    vec4 world = model * vec4(aPos, 1.0);
+    world.xyz += n * uInflate;
+    vWorld = world.xyz;
+    vNormal = n;
+    vUv = aUv * uTexST.zw + uTexST.xy;
+    vColor = aColor;
+    vEmission = aEmission;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+in vec4 vShadow;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowTexel;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec4 uPointColor[8];
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+uniform int uFlat;
+out vec4 fragColor;
+float Shadow() {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float s = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
+    return s / 9.0;
+}
+void main() {
+    vec4 base = texture(uTex, vUv) * vColor;
+    if (uFlat == 1) { fragColor = vec4(vColor.rgb, 1.0); return; }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 lit;
+    if (vEmission.a > 0.5) {
+        lit = base.rgb;
+    } else {
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
+        vec3 light = ambient + uLightColor * diffuse;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i].rgb * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+        }
+        lit = base.rgb * light;
+    }
+    lit += vEmission.rgb;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+        lit = mix(lit, uFogColor, f);
+    }
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle that covers the screen; uv 0..1 over it.
+const char* kScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uOverlayTex;
+uniform int uMode;
+uniform int uHasTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+vec3 Heat(float t) {
+    vec3 cold = vec3(0.05, 0.0, 0.25), mid = vec3(0.7, 0.0, 0.45), warm = vec3(1.0, 0.55, 0.0), hot = vec3(1.0, 1.0, 0.8);
+    return t < 0.33 ? mix(cold, mid, t / 0.33) : t < 0.66 ? mix(mid, warm, (t - 0.33) / 0.33) : mix(warm, hot, (t - 0.66) / 0.34);
+}
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    float lum = dot(c, vec3(0.299, 0.587, 0.114));
+    if (uMode == 1) c = mix(c, uColor.rgb, uColor.a);
+    else if (uMode == 2) {
+        vec2 d = vUv - 0.5;
+        float vignette = 1.0 - dot(d, d) * 1.6;
+        c = vec3(0.1, 1.0, 0.25) * clamp(lum * 1.8 + 0.05, 0.0, 1.0) * vignette;
+    } else if (uMode == 3) c = Heat(clamp(lum, 0.0, 1.0));
+    if (uHasTex == 1) {
+        vec4 o = texture(uOverlayTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
+        c = mix(c, o.rgb, o.a);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
+
+// The six planes of a view-projection, normals pointing in.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Sees(const Vec3& lo, const Vec3& hi) const {
+        for (const Vec4& p : planes) {
+            Vec3 v(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+            if (p.x * v.x + p.y * v.y + p.z * v.z + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+const QualityProfile& QualityProfileFor(int level) { return kProfiles[std::clamp(level, 0, 2)]; }
+
+namespace {
+GlRenderer* gActive = nullptr;
+}
+GlRenderer* GlRenderer::Active() { return gActive; }
+void GlRenderer::SetActive(GlRenderer* r) { gActive = r; }
+
+struct GlRenderer::Impl {
+    struct GpuMesh {
+        std::weak_ptr<Mesh> source;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+        Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    };
+    struct GpuTexture {
+        std::weak_ptr<const void> source;
+        GLuint id = 0;
+    };
+    struct DrawItem {
+        GpuMesh* mesh = nullptr;
+        GLuint texture = 0;
+        Vec4 st{0, 0, 1, 1};
+        float depth = 0;  // distance to the camera (transparent sort)
+        bool transparent = false;
+        int instance = 0;  // into instanceData
+    };
+    struct Target {
+        int w = 0, h = 0, msaa = 0;
+        GLuint fbo = 0, color = 0, depth = 0;      // resolved (sampled) colour
+        GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled, when msaa
+    };
+
+    GLuint litProg = 0, depthProg = 0, skyProg = 0, compositeProg = 0, uiProg = 0;
+    GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    GLuint whiteTex = 0, glyphTex = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint samplers[3] = {0, 0, 0};
+    GLuint clampSampler = 0;
+    Target scene, output;
+    float maxAnisotropy = 1.0f;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const void*, GpuTexture> textures;
+    std::unordered_map<const SkinnedMeshRenderer*, std::pair<std::string, MeshRef>> skinnedMeshes;
+    std::vector<DrawItem> items;
+    std::vector<float> instanceData;
+    std::vector<DrawItem> outlineItems;
+    std::vector<Camera*> cameras;
+    GlyphAtlas atlas;
+    UiPainter painter{atlas};
+    RenderStats stats;
+    long long frame = 0;
+
+    // Uniform locations of the lit program.
+    struct {
+        GLint viewProj, shadowMatrix, texST, inflate, tex, shadowMap, shadowOn, shadowTexel, lightDir, lightColor, ambientSky,
+            ambientGround, pointCount, pointPos, pointColor, cameraPos, fog, fogColor, flat;
+    } lit{};
+
+    bool Init(std::string& error);
+    void Render(int width, int height, GLuint target);
+    void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
+    void FreeTarget(Target& t);
+    GpuMesh* Upload(const MeshRef& m);
+    GLuint TextureFor(const TextureRef& t);
+    GLuint SpriteTexture(const std::shared_ptr<const Sprite>& s);
+    void DrawCamera(Camera& cam, const QualityProfile& q, bool first);
+    void Collect(Camera& cam, const Frustum& frustum, const Vec3& eye, float drawDistance);
+    void DrawItems(const std::vector<DrawItem>& list, GLint stLoc);
+    void DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix);
+    void Composite(int width, int height, GLuint target);
+    void DrawUi(int width, int height, GLuint target);
+    void PointInstanceAttributes(int firstInstance);
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (gActive == this) gActive = nullptr;
+}
+
+bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
+void GlRenderer::Render(int width, int height, unsigned target) { impl_->Render(width, height, target); }
+const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+
+void GlRenderer::RenderToPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    Impl& m = *impl_;
+    m.EnsureTarget(m.output, width, height, 0, false);
+    m.Render(width, height, m.output.fbo);
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.output.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom-up.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<long>(static_cast<size_t>(y) * row),
+                         rgba.begin() + static_cast<long>(static_cast<size_t>(y + 1) * row),
+                         rgba.begin() + static_cast<long>(static_cast<size_t>(height - 1 - y) * row));
+}
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    // RIFLEMAN_GL_DEBUG=1 logs what the driver complains about.
+    if (std::getenv("RIFLEMAN_GL_DEBUG") && epoxy_has_gl_extension("GL_KHR_debug")) {
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback([](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* msg, const void*) {
+            if (type == GL_DEBUG_TYPE_ERROR) Log::Error(std::string("GL: ") + msg);
+        }, nullptr);
+    }
+    if (!(litProg = Link(kLitVertex, kLitFragment, error))) return false;
+    if (!(depthProg = Link(kDepthVertex, kDepthFragment, error))) return false;
+    if (!(skyProg = Link(kScreenVertex, kSkyFragment, error))) return false;
+    if (!(compositeProg = Link(kScreenVertex, kCompositeFragment, error))) return false;
+    if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
+
+    auto loc = [&](const char* n) { return glGetUniformLocation(litProg, n); };
+    lit = {loc("uViewProj"),   loc("uShadowMatrix"), loc("uTexST"),        loc("uInflate"),     loc("uTex"),
+           loc("uShadowMap"),  loc("uShadowOn"),     loc("uShadowTexel"),  loc("uLightDir"),    loc("uLightColor"),
+           loc("uAmbientSky"), loc("uAmbientGround"), loc("uPointCount"),  loc("uPointPos"),    loc("uPointColor"),
+           loc("uCameraPos"),  loc("uFog"),          loc("uFogColor"),     loc("uFlat")};
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTex);
+    glBindTexture(GL_TEXTURE_2D, whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    glGenTextures(1, &glyphTex);
+    glBindTexture(GL_TEXTURE_2D, glyphTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
+    atlas.MarkUploaded();
+    // Coverage reads as white with that alpha.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46)
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    glGenSamplers(3, samplers);
+    for (int i = 0; i < 3; ++i) {
+        const QualityProfile& q = kProfiles[i];
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, q.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+        if (maxAnisotropy > 1 && q.anisotropy > 1)
+            glSamplerParameterf(samplers[i], GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(q.anisotropy, maxAnisotropy));
+    }
+    glGenSamplers(1, &clampSampler);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // The default font: the game's content folder, else the one built in.
+    std::string fontError;
+    Engine* e = Engine::Current();
+    for (const std::string& dir : {e ? e->contentDir() : std::string(), std::string(RIFLEMAN_CONTENT_DIR)}) {
+        if (dir.empty()) continue;
+        if (auto f = Font::LoadAsset(dir + "/assets/fonts/DejaVuSans.ttf", fontError)) {
+            painter.SetDefaultFont(f);
+            break;
+        }
+    }
+    if (!painter.defaultFont()) Log::Error("Renderer: no default font (assets/fonts/DejaVuSans.ttf): " + fontError);
+
+    items.reserve(4096);
+    outlineItems.reserve(256);
+    instanceData.reserve(4096 * kInstanceFloats);
+    cameras.reserve(8);
+    return true;
+}
+
+void GlRenderer::Impl::FreeTarget(Target& t) {
+    GLuint fbos[2] = {t.fbo, t.msFbo};
+    glDeleteFramebuffers(2, fbos);
+    GLuint texs[2] = {t.color, t.depth};
+    glDeleteTextures(2, texs);
+    GLuint rbs[2] = {t.msColor, t.msDepth};
+    glDeleteRenderbuffers(2, rbs);
+    t = Target{};
+}
+
+void GlRenderer::Impl::EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth) {
+    if (t.fbo && t.w == w && t.h == h && t.msaa == msaa) return;
+    FreeTarget(t);
+    t.w = w;
+    t.h = h;
+    t.msaa = msaa;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (withDepth) {
+        glGenTextures(1, &t.depth);
+        glBindTexture(GL_TEXTURE_2D, t.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    }
+    if (msaa > 0) {
+        glGenFramebuffers(1, &t.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+        glGenRenderbuffers(1, &t.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+        glGenRenderbuffers(1, &t.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+    }
+}
+
+GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
+    if (!m || m->triangles.empty() || m->vertices.empty()) return nullptr;
+    auto it = meshes.find(m.get());
+    if (it != meshes.end()) {
+        if (!it->second.source.expired()) return &it->second;
+        GpuMesh& old = it->second;
+        glDeleteVertexArrays(1, &old.vao);
+        GLuint bufs[2] = {old.vbo, old.ebo};
+        glDeleteBuffers(2, bufs);
+        meshes.erase(it);
+    }
+    GpuMesh g;
+    g.source = m;
+    const size_t n = m->vertices.size();
+    std::vector<float> data(n * 8, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        float* d = &data[i * 8];
+        d[0] = m->vertices[i].x;
+        d[1] = m->vertices[i].y;
+        d[2] = m->vertices[i].z;
+        if (i < m->normals.size()) {
+            d[3] = m->normals[i].x;
+            d[4] = m->normals[i].y;
+            d[5] = m->normals[i].z;
+        }
+        if (i < m->uv.size()) {
+            d[6] = m->uv[i].x;
+            d[7] = m->uv[i].y;
+        }
+    }
+    Vec3 lo = m->boundsMin, hi = m->boundsMax;
+    if (lo == hi) {
+        lo = hi = m->vertices[0];
+        for (const Vec3& v : m->vertices) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+    }
+    g.boundsMin = lo;
+    g.boundsMax = hi;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(std::uint32_t)), m->triangles.data(),
+                 GL_STATIC_DRAW);
+    g.indexCount = static_cast<int>(m->triangles.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 3; i <= 8; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+    }
+    glBindVertexArray(0);
+    return &(meshes[m.get()] = g);
+}
+
+GLuint GlRenderer::Impl::TextureFor(const TextureRef& t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+        return whiteTex;
+    auto it = textures.find(t.get());
+    if (it != textures.end() && !it->second.source.expired()) return it->second.id;
+    if (it != textures.end()) glDeleteTextures(1, &it->second.id);
+    GpuTexture g;
+    g.source = std::static_pointer_cast<const void>(t);
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    // Mesh uvs have v = 0 at the bottom: upload the rows bottom first.
+    const size_t row = static_cast<size_t>(t->width) * 4;
+    std::vector<std::uint8_t> flipped(t->pixels.size());
+    for (int y = 0; y < t->height; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(y) * row], &t->pixels[static_cast<size_t>(t->height - 1 - y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    textures[t.get()] = g;
+    return g.id;
+}
+
+GLuint GlRenderer::Impl::SpriteTexture(const std::shared_ptr<const Sprite>& s) {
+    if (!s || s->width <= 0 || s->height <= 0 ||
+        s->pixels.size() < static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4)
+        return whiteTex;
+    auto it = textures.find(s.get());
+    if (it != textures.end() && !it->second.source.expired()) return it->second.id;
+    if (it != textures.end()) glDeleteTextures(1, &it->second.id);
+    GpuTexture g;
+    g.source = std::static_pointer_cast<const void>(s);
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    textures[s.get()] = g;
+    return g.id;
+}
+
+void GlRenderer::Impl::Render(int width, int height, GLuint target) {
+    stats = RenderStats{};
+    ++frame;
+    if (width <= 0 || height <= 0) return;
+    const QualityProfile& q = QualityProfileFor(QualitySettings::GetQualityLevel());
+    const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
+    EnsureTarget(scene, sw, sh, q.msaa, true);
+
+    // Layout and projections read the screen size.
+    const int oldW = Screen::width(), oldH = Screen::height();
+    Screen::SetSize(width, height);
+
+    cameras.clear();
+    if (RenderWorld* w = RenderWorld::Get())
+        for (const auto& c : w->cameras())
+            if (c) cameras.push_back(c.get());
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, q.msaa > 0 ? scene.msFbo : scene.fbo);
+    glViewport(0, 0, sw, sh);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool first = true;
+    for (Camera* c : cameras) {
+        DrawCamera(*c, q, first);
+        first = false;
+    }
+    if (q.msaa > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        ++stats.drawCalls;
+    }
+    Composite(width, height, target);
+    DrawUi(width, height, target);
+    Screen::SetSize(oldW, oldH);
+
+    // Forget GPU copies of assets nobody holds any more, now and then.
+    if (frame % 600 == 0) {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                GLuint bufs[2] = {it->second.vbo, it->second.ebo};
+                glDeleteBuffers(2, bufs);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
+            bool live = false;
+            if (RenderWorld* w = RenderWorld::Get())
+                for (const auto& r : w->renderers())
+                    if (r.get() == static_cast<const Renderer*>(it->first)) live = true;
+            it = live ? std::next(it) : skinnedMeshes.erase(it);
+        }
+    }
+}
+
+void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& eye, float drawDistance) {
+    items.clear();
+    outlineItems.clear();
+    instanceData.clear();
+    RenderWorld* w = RenderWorld::Get();
+    if (!w) return;
+    static const TypeDesc* const kMeshRenderer = TypeRegistry::Of<MeshRenderer>();
+    static const TypeDesc* const kSkinned = TypeRegistry::Of<SkinnedMeshRenderer>();
+    const float farthest = std::min(drawDistance, cam.farClipPlane);
+    for (const auto& ref : w->renderers()) {
+        Renderer* r = ref.get();
+        if (!r || !r->isActiveAndEnabled()) continue;
+        MeshRef mesh;
+        if (r->type() == kMeshRenderer) {
+            mesh = static_cast<MeshRenderer*>(r)->mesh();
+        } else if (r->type() == kSkinned) {
+            auto* s = static_cast<SkinnedMeshRenderer*>(r);
+            auto& slot = skinnedMeshes[s];
+            if (!slot.second || slot.first != s->mesh) {
+                slot.first = s->mesh;
+                slot.second = Mesh::Primitive(Mesh::IsPrimitiveName(s->mesh) ? s->mesh : "capsule");
+            }
+            mesh = slot.second;
+        }
+        GpuMesh* g = Upload(mesh);
+        if (!g) continue;
+        const Mat4 model = r->transform()->localToWorldMatrix();
+        // World box of the mesh's box.
+        Vec3 c = Vec3(model * Vec4((g->boundsMin + g->boundsMax) * 0.5f, 1));
+        Vec3 e = (g->boundsMax - g->boundsMin) * 0.5f;
+        Vec3 we(std::fabs(model[0][0]) * e.x + std::fabs(model[1][0]) * e.y + std::fabs(model[2][0]) * e.z,
+                std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
+                std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
+        const float radius = glm::length(we);
+        if (glm::length(c - eye) - radius > farthest || !frustum.Sees(c - we, c + we)) {
+            ++stats.culled;
+            continue;
+        }
+        const Material* mat = r->sharedMaterial().get();
+        Color col = mat ? mat->color() : Color{};
+        DrawItem it;
+        it.mesh = g;
+        it.texture = mat ? TextureFor(mat->mainTexture()) : whiteTex;
+        if (mat) {
+            Vec2 o = mat->mainTextureOffset(), s = mat->mainTextureScale();
+            it.st = Vec4(o.x, o.y, s.x, s.y);
+        }
+        it.transparent = col.a < 0.999f;
+        it.depth = glm::length(c - eye);
+        it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
+        const float* mp = glm::value_ptr(model);
+        instanceData.insert(instanceData.end(), mp, mp + 16);
+        Color em = mat ? mat->GetColor("_EmissionColor") : Color{0, 0, 0, 1};
+        if (mat && !mat->HasProperty("_EmissionColor")) em = Color{0, 0, 0, 1};
+        const bool unlit = mat && (mat->shader == "Unlit" || mat->shader.rfind("Unlit/", 0) == 0);
+        const float inst[8] = {col.r, col.g, col.b, col.a, em.r, em.g, em.b, unlit ? 1.0f : 0.0f};
+        instanceData.insert(instanceData.end(), inst, inst + 8);
+        items.push_back(it);
+        ++stats.objects;
+    }
+    // Outlined objects: their drawn items again, inflated, in the outline colour.
+    for (const auto& oref : w->outlines()) {
+        Outline* o = oref.get();
+        if (!o || !o->isActiveAndEnabled()) continue;
+        for (Renderer* r : o->gameObject()->GetComponentsInChildren<Renderer>()) {
+            if (!r->isActiveAndEnabled()) continue;
+            MeshRef mesh;
+            if (r->type() == kMeshRenderer) mesh = static_cast<MeshRenderer*>(r)->mesh();
+            GpuMesh* g = Upload(mesh);
+            if (!g) continue;
+            DrawItem it;
+            it.mesh = g;
+            it.texture = whiteTex;
+            it.depth = o->width;  // the inflation, read when drawn
+            it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
+            const Mat4 model = r->transform()->localToWorldMatrix();
+            const float* mp = glm::value_ptr(model);
+            instanceData.insert(instanceData.end(), mp, mp + 16);
+            const float inst[8] = {o->color.r, o->color.g, o->color.b, 1, 0, 0, 0, 1};
+            instanceData.insert(instanceData.end(), inst, inst + 8);
+            outlineItems.push_back(it);
+        }
+    }
+    // Opaque by mesh and texture so that runs draw as one instanced call;
+    // transparent far to near.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.transparent) return a.depth > b.depth;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.st != b.st) return std::tie(a.st.x, a.st.y, a.st.z, a.st.w) < std::tie(b.st.x, b.st.y, b.st.z, b.st.w);
+        return a.instance < b.instance;
+    });
+}
+
+void GlRenderer::Impl::PointInstanceAttributes(int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = static_cast<size_t>(firstInstance) * stride;
+    for (int i = 0; i < 6; ++i)
+        glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
+}
+
+// Draws the list in runs; a run is consecutive items of one mesh and
+// texture whose instances lie next to each other in the instance buffer.
+void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, GLint stLoc) {
+    size_t i = 0;
+    while (i < list.size()) {
+        const DrawItem& a = list[i];
+        size_t j = i + 1;
+        while (j < list.size() && !a.transparent && list[j].mesh == a.mesh && list[j].texture == a.texture && list[j].st == a.st &&
+               list[j].instance == list[j - 1].instance + 1)
+            ++j;
+        glBindVertexArray(a.mesh->vao);
+        PointInstanceAttributes(a.instance);
+        if (stLoc >= 0) {
+            glUniform4f(stLoc, a.st.x, a.st.y, a.st.z, a.st.w);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, a.texture);
+        }
+        const GLsizei count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += a.mesh->indexCount / 3 * count;
+        i = j;
+    }
+}
+
+void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix) {
+    GLint prevFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    if (shadowSize != q.shadowMapSize) {
+        if (shadowFbo) {
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTex);
+        }
+        shadowSize = q.shadowMapSize;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    // A box around the player's surroundings, seen along the light; its
+    // centre snaps to whole shadow texels so shadows do not shimmer.
+    const float radius = q.shadowMapSize >= 2048 ? 60.0f : 40.0f;
+    Vec3 up = std::fabs(lightDir.y) > 0.99f ? kVecForward : kVecUp;
+    Mat4 view = glm::lookAt(Vec3(0), lightDir, up);
+    Vec4 centre = view * Vec4(eye, 1);
+    const float texel = 2 * radius / static_cast<float>(shadowSize);
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    Mat4 proj = glm::ortho(centre.x - radius, centre.x + radius, centre.y - radius, centre.y + radius, -centre.z - 200.0f, -centre.z + 200.0f);
+    Mat4 lightViewProj = proj * view;
+    const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
+    shadowMatrix = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProg);
+    glUniformMatrix4fv(glGetUniformLocation(depthProg, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    // Every opaque item casts, including those just outside the view.
+    DrawItems(items, -1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+}
+
+void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool first) {
+    RenderWorld* world = RenderWorld::Get();
+    const RenderSettings* rs = world ? world->settings() : nullptr;
+    static const RenderSettings kDefaults;
+    const RenderSettings& s = rs ? *rs : kDefaults;
+
+    const Mat4 view = cam.worldToCameraMatrix();
+    Mat4 proj = cam.projectionMatrix();
+    const Mat4 viewProj = proj * view;
+    const Vec3 eye = cam.transform()->position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+            if (s.sky && !cam.orthographic) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glUseProgram(skyProg);
+                glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+                glUniform3fv(glGetUniformLocation(skyProg, "uTop"), 1, glm::value_ptr(Rgb(s.skyColorTop)));
+                glUniform3fv(glGetUniformLocation(skyProg, "uHorizon"), 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
+                glUniform3fv(glGetUniformLocation(skyProg, "uGround"), 1, glm::value_ptr(Rgb(s.skyColorGround)));
+                glBindVertexArray(emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++stats.drawCalls;
+                glEnable(GL_DEPTH_TEST);
+                break;
+            }
+            [[fallthrough]];
+        case CameraClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            if (first) glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+    }
+
+    const float drawDistance = q.drawDistance;
+    Collect(cam, Frustum(viewProj), eye, drawDistance);
+    if (instanceData.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+
+    // The first directional light is the sun; points light what they reach.
+    Vec3 lightDir(0.3f, -1, 0.4f), lightColor(0, 0, 0);
+    Light* sun = nullptr;
+    int pointCount = 0;
+    float pointPos[kMaxPointLights * 4], pointColor[kMaxPointLights * 4];
+    if (world)
+        for (const auto& lref : world->lights()) {
+            Light* l = lref.get();
+            if (!l || !l->isActiveAndEnabled()) continue;
+            if (l->type == LightType::Directional) {
+                if (!sun) sun = l;
+            } else if (pointCount < kMaxPointLights) {
+                Vec3 p = l->transform()->position();
+                if (glm::length(p - eye) - l->range > drawDistance) continue;
+                pointPos[pointCount * 4 + 0] = p.x;
+                pointPos[pointCount * 4 + 1] = p.y;
+                pointPos[pointCount * 4 + 2] = p.z;
+                pointPos[pointCount * 4 + 3] = std::max(0.01f, l->range);
+                pointColor[pointCount * 4 + 0] = l->color.r * l->intensity;
+                pointColor[pointCount * 4 + 1] = l->color.g * l->intensity;
+                pointColor[pointCount * 4 + 2] = l->color.b * l->intensity;
+                pointColor[pointCount * 4 + 3] = 1;
+                ++pointCount;
+            }
+        }
+    if (sun) {
+        lightDir = glm::normalize(sun->transform()->forward());
+        lightColor = Rgb(sun->color) * sun->intensity;
+    } else {
+        lightDir = glm::normalize(lightDir);
+    }
+
+    Mat4 shadowMatrix(1);
+    const bool shadows = sun && q.shadowMapSize > 0;
+    if (shadows) DrawShadows(eye, lightDir, q, shadowMatrix);
+
+    glUseProgram(litProg);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(lit.inflate, 0);
+    glUniform1i(lit.tex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.shadowOn, shadows ? 1 : 0);
+    glUniform1f(lit.shadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform3fv(lit.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(lit.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(lit.ambientSky, 1, glm::value_ptr(Rgb(s.ambientSkyColor)));
+    glUniform3fv(lit.ambientGround, 1, glm::value_ptr(Rgb(s.ambientGroundColor)));
+    glUniform1i(lit.pointCount, pointCount);
+    if (pointCount > 0) {
+        glUniform4fv(lit.pointPos, pointCount, pointPos);
+        glUniform4fv(lit.pointColor, pointCount, pointColor);
+    }
+    glUniform3fv(lit.cameraPos, 1, glm::value_ptr(eye));
+    // Fog closes in before the draw distance so nothing pops at its edge.
+    const bool fog = s.fog || drawDistance < cam.farClipPlane;
+    const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
+    const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
+    glUniform3f(lit.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
+    glUniform3fv(lit.fogColor, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
+    glUniform1i(lit.flat, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+    glBindSampler(0, samplers[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)]);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces wind clockwise on screen (see Mesh.h).
+    glFrontFace(GL_CW);
+    const auto firstTransparent =
+        std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.transparent; });
+    const size_t opaqueCount = static_cast<size_t>(firstTransparent - items.begin());
+    // Opaque items, then outlines (their back faces, pushed out), then the see-through ones.
+    {
+        size_t i = 0;
+        while (i < opaqueCount) {
+            size_t j = i + 1;
+            while (j < opaqueCount && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture && items[j].st == items[i].st &&
+                   items[j].instance == items[j - 1].instance + 1)
+                ++j;
+            const DrawItem& a = items[i];
+            glBindVertexArray(a.mesh->vao);
+            PointInstanceAttributes(a.instance);
+            glUniform4f(lit.texST, a.st.x, a.st.y, a.st.z, a.st.w);
+            glBindTexture(GL_TEXTURE_2D, a.texture);
+            const GLsizei count = static_cast<GLsizei>(j - i);
+            glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats.drawCalls;
+            stats.triangles += a.mesh->indexCount / 3 * count;
+            i = j;
+        }
+    }
+    if (!outlineItems.empty()) {
+        glCullFace(GL_FRONT);
+        glUniform1i(lit.flat, 1);
+        for (const DrawItem& o : outlineItems) {
+            glUniform1f(lit.inflate, o.depth);
+            glBindVertexArray(o.mesh->vao);
+            PointInstanceAttributes(o.instance);
+            glBindTexture(GL_TEXTURE_2D, whiteTex);
+            glDrawElementsInstanced(GL_TRIANGLES, o.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+            stats.triangles += o.mesh->indexCount / 3;
+        }
+        glUniform1f(lit.inflate, 0);
+        glUniform1i(lit.flat, 0);
+        glCullFace(GL_BACK);
+    }
+    if (opaqueCount < items.size()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t i = opaqueCount; i < items.size(); ++i) {
+            const DrawItem& a = items[i];
+            glBindVertexArray(a.mesh->vao);
+            PointInstanceAttributes(a.instance);
+            glUniform4f(lit.texST, a.st.x, a.st.y, a.st.z, a.st.w);
+            glBindTexture(GL_TEXTURE_2D, a.texture);
+            glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+            stats.triangles += a.mesh->indexCount / 3;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(compositeProg);
+    glUniform1i(glGetUniformLocation(compositeProg, "uScene"), 0);
+    glUniform1i(glGetUniformLocation(compositeProg, "uOverlayTex"), 1);
+    int mode = 0, hasTex = 0;
+    Color color{0, 0, 0, 0};
+    GLuint overlayTex = whiteTex;
+    // The last enabled overlay decides the look.
+    if (RenderWorld* w = RenderWorld::Get())
+        for (const auto& oref : w->overlays()) {
+            ScreenOverlay* o = oref.get();
+            if (!o || !o->isActiveAndEnabled() || !o->material) continue;
+            const Material& m = *o->material;
+            mode = m.shader == "Overlay/NightVision" ? 2 : m.shader == "Overlay/Thermal" ? 3 : 1;
+            color = m.color();
+            hasTex = m.mainTexture() ? 1 : 0;
+            if (hasTex) overlayTex = TextureFor(m.mainTexture());
+        }
+    glUniform1i(glGetUniformLocation(compositeProg, "uMode"), mode);
+    glUniform1i(glGetUniformLocation(compositeProg, "uHasTex"), hasTex);
+    glUniform4f(glGetUniformLocation(compositeProg, "uColor"), color.r, color.g, color.b, color.a);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, overlayTex);
+    glBindSampler(1, clampSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindSampler(0, clampSampler);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
+}
+
+void GlRenderer::Impl::DrawUi(int width, int height, GLuint target) {
+    atlas.TrimIfFull();
+    painter.Paint();
+    if (painter.vertices().empty()) return;
+    if (atlas.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, glyphTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const int y0 = atlas.dirtyMinRow(), rows = atlas.dirtyMaxRow() - atlas.dirtyMinRow();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data() + static_cast<size_t>(y0) * GlyphAtlas::kSize);
+        atlas.MarkUploaded();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProg);
+    glUniform2f(glGetUniformLocation(uiProg, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(uiProg, "uTex"), 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.vertices().size() * sizeof(UiVertex)), painter.vertices().data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    for (const UiBatch& b : painter.batches()) {
+        if (b.count == 0) continue;
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clipRect.min.x)), static_cast<GLint>(std::floor(b.clipRect.min.y)),
+                      static_cast<GLsizei>(std::ceil(b.clipRect.size.x)), static_cast<GLsizei>(std::ceil(b.clipRect.size.y)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        GLuint tex = b.texture == UiTexture::Glyphs ? glyphTex : b.texture == UiTexture::Sprite ? SpriteTexture(b.sprite) : whiteTex;
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+        stats.triangles += b.count / 3;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+}
+
+}  // namespace rifle

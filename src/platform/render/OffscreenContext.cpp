@@ -1,0 +1,56 @@
+#include "platform/render/OffscreenContext.h"
+
+#include <epoxy/egl.h>
+
+namespace rifle {
+
+OffscreenContext::~OffscreenContext() {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    if (!dpy) return;
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
+    eglTerminate(dpy);
+}
+
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+        error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
+        return nullptr;
+    }
+    // Before a display exists only the extension entry point is there.
+    EGLDisplay dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        error = "cannot open a surfaceless EGL display";
+        return nullptr;
+    }
+    std::unique_ptr<OffscreenContext> ctx(new OffscreenContext());
+    ctx->display_ = dpy;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL cannot bind desktop OpenGL";
+        return nullptr;
+    }
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
+        error = "no EGL config for desktop OpenGL";
+        return nullptr;
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLContext c = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    if (c == EGL_NO_CONTEXT) {
+        error = "cannot make an OpenGL 3.3 core context";
+        return nullptr;
+    }
+    ctx->context_ = c;
+    ctx->MakeCurrent();
+    return ctx;
+}
+
+void OffscreenContext::MakeCurrent() {
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+}
+
+}  // namespace rifle

@@ -1,0 +1,176 @@
+// The OpenGL renderer on surfaceless EGL: a golden picture of a small fixed
+// scene, batching and culling counts, text placement, the overlay pass.
+// RIFLEMAN_UPDATE_GOLDEN=1 rewrites the golden picture from this build.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "EngineFixture.h"
+#include "platform/engine/Application.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screenshot.h"
+
+using namespace rifle;
+
+namespace {
+
+const std::string kGoldenDir = std::string(RIFLEMAN_CONTENT_DIR) + "/tests/render/golden";
+
+class RendererTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        level_ = QualitySettings::GetQualityLevel();
+        QualitySettings::SetQualityLevel(1);
+    }
+    void TearDown() override {
+        QualitySettings::SetQualityLevel(level_);
+        EngineFixture::TearDown();
+    }
+
+    void LoadFile(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(engine().LoadSceneFileNow(path, -1, &error)) << error;
+        Frames(1);
+    }
+
+    // Renders w × h and returns RGBA rows, top first.
+    std::vector<std::uint8_t> Draw(int w, int h) {
+        std::vector<std::uint8_t> rgba;
+        std::string error;
+        EXPECT_TRUE(Screenshot::Capture(w, h, rgba, error)) << error;
+        return rgba;
+    }
+    const RenderStats& Stats() {
+        std::string error;
+        return Screenshot::Renderer(error)->stats();
+    }
+
+    int level_ = 1;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+Pixel At(const std::vector<std::uint8_t>& img, int w, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return Pixel{img[i], img[i + 1], img[i + 2]};
+}
+
+TEST_F(RendererTest, SmallSceneMatchesItsGoldenPicture) {
+    LoadFile(kGoldenDir + "/basic.scene.json");
+    constexpr int w = 160, h = 120;
+    std::vector<std::uint8_t> actual = Draw(w, h);
+    const std::string golden = kGoldenDir + "/basic.png";
+    if (std::getenv("RIFLEMAN_UPDATE_GOLDEN")) {
+        std::string error;
+        ASSERT_TRUE(Screenshot::WritePng(golden, w, h, actual, error)) << error;
+    }
+    int gw = 0, gh = 0;
+    std::vector<std::uint8_t> expected;
+    std::string error;
+    ASSERT_TRUE(Screenshot::ReadPng(golden, gw, gh, expected, error)) << error << " (RIFLEMAN_UPDATE_GOLDEN=1 makes it)";
+    ASSERT_EQ(gw, w);
+    ASSERT_EQ(gh, h);
+    // Mesa draws this byte for byte the same here; a few stray pixels are
+    // allowed for another driver build.
+    int off = 0;
+    for (size_t i = 0; i < actual.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(actual[i + c]) - int(expected[i + c])));
+        if (d > 12) ++off;
+    }
+    if (off > w * h / 200) {
+        const std::string out = (std::filesystem::current_path() / "basic.actual.png").string();
+        Screenshot::WritePng(out, w, h, actual, error);
+        FAIL() << off << " pixels differ from " << golden << "; this build drew " << out;
+    }
+}
+
+TEST_F(RendererTest, SharedMeshesDrawInOneCallAndWhatIsBehindIsCulled) {
+    std::string objects = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -20], "components": [{"type": "Camera"}]})";
+    // 100 crates ahead in two colours, 50 behind the camera, 20 past the draw distance.
+    for (int i = 0; i < 170; ++i) {
+        float x = static_cast<float>(i % 10) * 2 - 9, z = static_cast<float>(i / 10) * 2;
+        if (i >= 100) z = -40 - static_cast<float>(i);
+        if (i >= 150) z = 400 + static_cast<float>(i);
+        objects += R"(, {"name": "Crate", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+                   R"(], "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": [{"color": ")" +
+                   (i % 2 ? "#a05030" : "#506070") + R"("}]}]})";
+    }
+    LoadScene(R"({"objects": [)" + objects + "]}");
+    Frames(1);
+    Draw(64, 36);
+    const RenderStats& s = Stats();
+    EXPECT_EQ(s.objects, 100);
+    EXPECT_EQ(s.culled, 70);
+    // The sky, the crates, the composite: nothing per crate (no sun, no shadow pass).
+    EXPECT_LE(s.drawCalls, 4);
+    EXPECT_EQ(s.triangles, 100 * 12);
+}
+
+TEST_F(RendererTest, TextSitsWhereItsAlignmentSaysAndWrapsInNarrowRects) {
+    LoadScene(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [200, 100]}],
+       "children": [
+        {"name": "Title", "components": [{"type": "RectTransform", "anchoredPosition": [0, 20], "sizeDelta": [200, 40]},
+          {"type": "Text", "text": "Rifleman", "fontSize": 24, "alignment": "MiddleCenter"}]},
+        {"name": "Note", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "anchoredPosition": [0, 0], "sizeDelta": [30, 50]},
+          {"type": "Text", "text": "go go go go", "fontSize": 10, "alignment": "LowerLeft"}]}]}]})");
+    Frames(1);
+    constexpr int w = 200, h = 100;
+    std::vector<std::uint8_t> img = Draw(w, h);
+    // No camera: the 3D view is black and the text is the only ink.
+    auto ink = [&](int x0, int y0, int x1, int y1, int& minX, int& maxX, int& minY, int& maxY) {
+        minX = minY = 1 << 20;
+        maxX = maxY = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (At(img, w, x, y).r > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+    };
+    int minX, maxX, minY, maxY;
+    ink(0, 0, w, 60, minX, maxX, minY, maxY);
+    ASSERT_GE(maxX, 0) << "the title drew nothing";
+    // Centred on the rect's centre (100, 30 from the top); cap letters and
+    // descender-free: the ink box is centred within a few pixels.
+    EXPECT_NEAR((minX + maxX) / 2.0, 100.0, 3.0);
+    EXPECT_NEAR((minY + maxY) / 2.0, 30.0, 5.0);
+    EXPECT_GT(maxX - minX, 80);  // "Rifleman" at 24 px is about 100 px wide
+    EXPECT_LT(maxX - minX, 120);
+
+    ink(0, 60, w, h, minX, maxX, minY, maxY);
+    ASSERT_GE(maxX, 0) << "the note drew nothing";
+    EXPECT_LE(maxX, 30) << "wrapped text stays inside its 30 px rect";
+    EXPECT_GE(maxY - minY, 15) << "one line of \"go\" inks about 8 px: the words wrap to two or more";
+    EXPECT_GE(maxY, h - 6) << "lower-left text sits on the rect's bottom";
+}
+
+TEST_F(RendererTest, OverlayRecoloursTheViewButNotTheUi) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#204080"}]},
+      {"name": "Thermal", "components": [{"type": "ScreenOverlay", "material": {"shader": "Overlay/Tint", "color": [1, 0, 0, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [40, 40]}],
+       "children": [{"name": "Dot", "components": [{"type": "RectTransform", "sizeDelta": [10, 10]}, {"type": "Image", "color": "#00ff00"}]}]}]})");
+    Frames(1);
+    std::vector<std::uint8_t> img = Draw(40, 40);
+    Pixel corner = At(img, 40, 2, 2), centre = At(img, 40, 20, 20);
+    EXPECT_EQ(corner.r, 255);
+    EXPECT_EQ(corner.b, 0);
+    EXPECT_EQ(centre.g, 255) << "the UI draws after the overlay";
+    EXPECT_EQ(centre.r, 0);
+
+    engine().FindAny("Thermal")->SetActive(false);
+    img = Draw(40, 40);
+    corner = At(img, 40, 2, 2);
+    EXPECT_EQ(corner.b, 0x80);
+    EXPECT_EQ(corner.r, 0x20);
+}
+
+}  // namespace
