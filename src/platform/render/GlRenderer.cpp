@@ -653,7 +653,7 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     Screen::SetSize(width, height);
 
     cameras.clear();
-    if (RenderWorld* w = RenderWorld::Get())
+    if (RenderWorld* w = GetSystem<RenderWorld>())
         for (const auto& c : w->cameras())
             if (c) cameras.push_back(c.get());
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -701,7 +701,7 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
         }
         for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
             bool live = false;
-            if (RenderWorld* w = RenderWorld::Get())
+            if (RenderWorld* w = GetSystem<RenderWorld>())
                 for (const auto& r : w->renderers())
                     if (r.get() == static_cast<const Renderer*>(it->first)) live = true;
             it = live ? std::next(it) : skinnedMeshes.erase(it);
@@ -713,7 +713,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     items.clear();
     outlineItems.clear();
     instanceData.clear();
-    RenderWorld* w = RenderWorld::Get();
+    RenderWorld* w = GetSystem<RenderWorld>();
     if (!w) return;
     static const TypeDesc* const kMeshRenderer = TypeRegistry::Of<MeshRenderer>();
     static const TypeDesc* const kSkinned = TypeRegistry::Of<SkinnedMeshRenderer>();
@@ -893,7 +893,7 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
 }
 
 void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool first) {
-    RenderWorld* world = RenderWorld::Get();
+    RenderWorld* world = GetSystem<RenderWorld>();
     const RenderSettings* rs = world ? world->settings() : nullptr;
     static const RenderSettings kDefaults;
     const RenderSettings& s = rs ? *rs : kDefaults;
@@ -1086,7 +1086,7 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
     Color color{0, 0, 0, 0};
     GLuint overlayTex = whiteTex;
     // The last enabled overlay decides the look.
-    if (RenderWorld* w = RenderWorld::Get())
+    if (RenderWorld* w = GetSystem<RenderWorld>())
         for (const auto& oref : w->overlays()) {
             ScreenOverlay* o = oref.get();
             if (!o || !o->isActiveAndEnabled() || !o->material) continue;

@@ -7,11 +7,11 @@ namespace rifle {
 RIFLEMAN_COMPONENT(Outline);
 
 void Outline::OnEnable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Add(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Add(this);
 }
 
 void Outline::OnDisable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Remove(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Remove(this);
 }
 
 }  // namespace rifle

@@ -7,11 +7,11 @@ namespace rifle {
 RIFLEMAN_COMPONENT(ScreenOverlay);
 
 void ScreenOverlay::OnEnable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Add(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Add(this);
 }
 
 void ScreenOverlay::OnDisable() {
-    if (RenderWorld* w = RenderWorld::Get()) w->Remove(this);
+    if (RenderWorld* w = GetSystem<RenderWorld>()) w->Remove(this);
 }
 
 }  // namespace rifle

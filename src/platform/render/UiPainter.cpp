@@ -46,7 +46,7 @@ Vec2 RayToRect(Vec2 p, Vec2 dir, const UiRect& r) {
 void UiPainter::Paint() {
     vertices_.clear();
     batches_.clear();
-    UiSystem* ui = UiSystem::Get();
+    UiSystem* ui = GetSystem<UiSystem>();
     if (!ui) return;
     sorted_.clear();
     for (Canvas* c : ui->canvases())
