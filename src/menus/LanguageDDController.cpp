@@ -1,0 +1,49 @@
+#include "menus/LanguageDDController.h"
+
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/KeyValueStore.h"
+#include "platform/l10n/Localization.h"
+
+using namespace rifle;
+
+RIFLEMAN_COMPONENT(LanguageDDController);
+
+void LanguageDDController::Describe(TypeInfo<LanguageDDController>& t) {
+    t.field("dropDown", &LanguageDDController::dropDown)
+        .field("selectLanage", &LanguageDDController::selectLanage)
+        .operation("setlangauge", &LanguageDDController::setlangauge);
+}
+
+const char* LanguageDDController::LanguageName(Language l) {
+    switch (l) {
+        case Language::English: return "English";
+        case Language::Chinese: return "Chinese";
+        case Language::Japanese: return "Japanese";
+        case Language::Korean: return "Korean";
+        case Language::Spanish: return "Spanish";
+    }
+    return "English";
+}
+
+void LanguageDDController::Start() {
+    Dropdown* dd = dropDown.get();
+    if (!dd) return;
+    Ref<LanguageDDController> self = this;
+    dd->onValueChanged.AddListener([self]() {
+        if (LanguageDDController* c = self.get()) c->setlangauge();
+    });
+    selectLanage = Prefs().GetInt("Language", 0);
+    // A saved language the list cannot show (French, chosen by button) stays
+    // as it is: the dropdown would clamp it to its last option and save that.
+    if (selectLanage >= 0 && selectLanage < dd->optionCount()) dd->SetValue(selectLanage);
+}
+
+void LanguageDDController::setlangauge() {
+    Dropdown* dd = dropDown.get();
+    if (!dd) return;
+    const int v = dd->value();
+    if (v < 0 || v >= kLanguageCount) return;
+    Prefs().SetInt("Language", v);
+    Localization::SetLanguage(LanguageName(static_cast<Language>(v)));
+}

@@ -1,0 +1,3 @@
+#include "menus/LevelData.h"
+
+RIFLEMAN_COMPONENT(LevelData);

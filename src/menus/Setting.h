@@ -1,0 +1,39 @@
+#pragma once
+// The settings panel's graphics-quality buttons (low, medium, high) and its
+// six language buttons. The saved quality is applied again when the
+// component starts; the engine already started at it.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "state/SoundManager.h"
+
+class Setting : public rifle::Component {
+public:
+    // The names passed to the localisation package, by saved index.
+    enum class Language { English, Chinese, Japanese, Korean, Spanish, French };
+    static constexpr int kLanguageCount = 6;
+    static const char* LanguageName(Language l);
+
+    std::vector<rifle::Ref<rifle::Image>> grahicBtnImage;  // low, medium, high
+    std::shared_ptr<rifle::Sprite> normalImage;
+    std::shared_ptr<rifle::Sprite> pressImage;
+    rifle::Ref<SoundManager> soundmanager;  // found in the scene at start
+
+    void Start() override;
+    void LowQuailty();
+    void MediumQuailty();
+    void HighQuailty();
+    void setlangauge(int lang);
+
+    static void Describe(rifle::TypeInfo<Setting>& t);
+
+private:
+    void PressButton(int level);
+    void ChooseQuality(int level);
+};
