@@ -3,6 +3,9 @@
 #include <unordered_map>
 
 #include "menus/MenuUtil.h"
+#include "ads/AdsIds.h"
+#include "platform/adnetworks/AdMob.h"
+#include "platform/adnetworks/RemoteSettings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Application.h"
 #include "state/GlobalConstant.h"
@@ -40,8 +43,8 @@ void MainMenu_FPS::Start() {
     WeaponMenuOn();
     ShowSavedVolume();
     Screen::SetSleepTimeout(Screen::kSleepNever);
-    // Ads: the remote "BannerView" switch and the banner follow here once the
-    // ad stand-ins are in.
+    AdsIds::BannerView = RemoteSettings::GetBool("BannerView", false);
+    AdMob::HideBanner();
 }
 
 void MainMenu_FPS::Update() {

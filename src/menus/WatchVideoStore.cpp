@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "menus/MenuUtil.h"
+#include "platform/adnetworks/AppLovin.h"
+#include "platform/adnetworks/VideoAdNetwork.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -52,6 +54,27 @@ int At(const std::vector<int>& v, int i, int otherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+void ShowResultOf(ShowResult result) {
+    switch (result) {
+        case ShowResult::Failed: Log::Error("The ad failed to be shown."); break;
+        case ShowResult::Skipped: Log::Info("The ad was skipped before reaching the end."); break;
+        case ShowResult::Finished:
+            RewardData::RewardedAdWatched();
+            Log::Info("The ad was successfully shown.");
+            break;
+    }
+}
+
+}  // namespace
+
+void WatchVideoStore::Awake() {
+    RewardData::Hooks().offers.Fill(this, {.watchSuccess = [this](int kind) { WatchSuccess(kind); }});
+}
+
+void WatchVideoStore::OnDestroy() { RewardData::Hooks().offers.Clear(this); }
 
 void WatchVideoStore::Start() {
     GameData& data = menus::Data();
@@ -121,22 +144,20 @@ void WatchVideoStore::BtnClick(const std::string& name) {
 }
 
 void WatchVideoStore::ShowRewardedAd() {
-    // Asks the video network for "rewardedVideo", then AppLovin; with none
-    // ready nothing happens and watchVideo stays set.
-}
-
-void WatchVideoStore::HandleShowResult(const std::string& result) {
-    if (result == "failed") {
-        Log::Error("The ad failed to be shown.");
-    } else if (result == "skipped") {
-        Log::Info("The ad was skipped before reaching the end.");
-    } else if (result == "finished") {
-        RewardData::RewardedAdWatched();
-        Log::Info("The ad was successfully shown.");
+    // With no network ready nothing happens, and watchVideo stays set.
+    if (VideoAdNetwork::IsReady(kPlacement)) {
+        // The result may come after this panel is gone: it pays through the
+        // reward dispatch, which finds whichever offers panel is loaded then.
+        VideoAdNetwork::Show(kPlacement, {.resultCallback = ShowResultOf});
+    } else if (AppLovin::IsIncentInterstitialReady()) {
+        AppLovin::ShowRewardedInterstitial();
     }
 }
 
+void WatchVideoStore::HandleShowResult(ShowResult result) { ShowResultOf(result); }
+
 void WatchVideoStore::WatchSuccess(int offer) {
+    if (offer < 1 || offer > kOffers) return;
     const int i = offer - 1;
     GameData& data = menus::Data();
     (data.*kSet[i])((data.*kGet[i])() + 1);

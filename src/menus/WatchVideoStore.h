@@ -10,6 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/adnetworks/RewardedVideoNetwork.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/ui/Text.h"
 #include "state/SoundManager.h"
@@ -31,6 +32,9 @@ public:
     rifle::Ref<rifle::GameObject> erroPanel;
     rifle::Ref<SoundManager> soundmanager;  // found in the scene at start
 
+    // Holds the reward payment's offers slot while it lives.
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void BtnClick(const std::string& name);
     void Watch1Success();
@@ -38,8 +42,8 @@ public:
     void Watch3Success();
     void Watch4Success();
     void ShowRewardedAd();
-    // The video network's result: "failed", "skipped" or "finished".
-    void HandleShowResult(const std::string& result);
+    // The video network's result; only a finished video pays.
+    void HandleShowResult(rifle::ShowResult result);
 
     static void Describe(rifle::TypeInfo<WatchVideoStore>& t);
 

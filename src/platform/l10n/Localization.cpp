@@ -72,7 +72,7 @@ public:
 RIFLEMAN_SYSTEM(LocalizationSystem);
 
 LocalizationSystem& Sys() {
-    auto* s = Engine::Get().GetSystem<LocalizationSystem>();
+    auto* s = GetSystem<LocalizationSystem>();
     // Registered with every engine; a missing one is a build fault.
     if (!s) throw std::logic_error("no localization system in this engine");
     return *s;
@@ -125,9 +125,7 @@ void Localization::AddLabel(LocalizedText* label) {
 }
 
 void Localization::RemoveLabel(LocalizedText* label) {
-    Engine* e = Engine::Current();
-    if (!e) return;
-    auto* s = e->GetSystem<LocalizationSystem>();
+    auto* s = GetSystem<LocalizationSystem>();
     if (!s) return;  // the engine is shutting down
     std::erase(s->labels, label);
 }
