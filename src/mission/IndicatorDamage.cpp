@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 using namespace rifle;
 
@@ -13,6 +14,7 @@ void IndicatorDamage::Describe(TypeInfo<IndicatorDamage>& t) {
         .field("useDirection", &IndicatorDamage::useDirection)
         .field("otherTransform", &IndicatorDamage::otherTransform)
         .field("angle", &IndicatorDamage::angle)
+        .field("hitTime", &IndicatorDamage::hitTime)
         .operation("indicatorArrow", &IndicatorDamage::indicatorArrow);
 }
 
@@ -27,6 +29,7 @@ void IndicatorDamage::OnDestroy() {
 
 void IndicatorDamage::indicatorArrow(Ref<Transform> obj) {
     otherTransform = obj;
+    hitTime = static_cast<float>(Time::time);
     if (gameObject()->activeInHierarchy()) StartCoroutine(HitWindow());
 }
 

@@ -18,6 +18,7 @@ public:
 
     rifle::Ref<rifle::Transform> otherTransform;  // the last attacker
     float angle = 0.0f;
+    float hitTime = -1;  // game time of the last blow, -1 before the first
 
     // The indicator the player's damage reaches: the registered one, else
     // the first in the loaded scenes (then kept). Null when there is none.

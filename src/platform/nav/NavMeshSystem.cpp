@@ -210,4 +210,27 @@ bool NavMeshSystem::CalculatePath(const Vec3& from, const Vec3& to, std::vector<
     return count > 0;
 }
 
+void NavMeshSystem::CollectTriangles(std::vector<Vec3>& out) const {
+    out.clear();
+    if (!mesh_) return;
+    const dtNavMesh& m = *mesh_;
+    for (int t = 0; t < m.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            auto corner = [&](int i) {
+                const float* v = &tile->verts[poly.verts[i] * 3];
+                return Vec3(v[0], v[1], v[2]);
+            };
+            for (int i = 2; i < poly.vertCount; ++i) {
+                out.push_back(corner(0));
+                out.push_back(corner(i - 1));
+                out.push_back(corner(i));
+            }
+        }
+    }
+}
+
 }  // namespace rifle

@@ -52,6 +52,9 @@ public:
     int polygonCount() const { return polygonCount_; }
     // Moves on with every rebuild; agents re-plan when it changes.
     int generation() const { return generation_; }
+    // The walkable surface as triangles (three corners each, world space),
+    // for maps and debug views. Empty without a mesh.
+    void CollectTriangles(std::vector<Vec3>& out) const;
 
     // The nearest point on the mesh within maxDistance (each axis) of p.
     bool SamplePosition(const Vec3& p, float maxDistance, Vec3& onMesh) const;

@@ -1,0 +1,3 @@
+#include "mission/NavigationObjective.h"
+
+RIFLEMAN_COMPONENT(NavigationObjective);
