@@ -82,8 +82,6 @@ RIFLEMAN_DRIVER_COMMAND("run", [](const Json& cmd) -> Json {
     return Time::frameCount;
 });
 
-RIFLEMAN_DRIVER_COMMAND("active", [](const Json& cmd) -> Json { return Automation::RequireObject(cmd)->activeInHierarchy(); });
-
 RIFLEMAN_DRIVER_COMMAND("field", [](const Json& cmd) -> Json {
     GameObject* go = Automation::RequireObject(cmd);
     Component* c = Automation::RequireComponent(cmd, go);
