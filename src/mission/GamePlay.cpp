@@ -130,10 +130,18 @@ void GamePlay::Describe(TypeInfo<GamePlay>& t) {
 
 void GamePlay::Awake() {
     if (!Instance) Instance = this;
+    // What a paid health or grenade video closes and heals.
+    RewardData::Hooks().mission.Fill(this, {.recoverHealthPannel = [this] { return recoverHealthPannel.get(); },
+                                            .recoverGarnadePannel = [this] { return recoverGarnadePannel.get(); },
+                                            .touchControls = [this] { return touchControls.get(); },
+                                            .gameOn = [this] { return gameOn.get(); }});
+    RewardData::Hooks().player.Fill(this, {.healPlayer = [this](float amount, bool) { HealPlayer(amount); }});
 }
 
 void GamePlay::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    RewardData::Hooks().mission.Clear(this);
+    RewardData::Hooks().player.Clear(this);
 }
 
 void GamePlay::Start() {
