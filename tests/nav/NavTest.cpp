@@ -176,4 +176,35 @@ TEST_F(NavTest, SceneLoadBuildsTheMeshAndSetsAgentFields) {
     EXPECT_LE(glm::distance(Vec2(p.x, p.z), Vec2(5, 0)), 0.3f);
 }
 
+// Levels Recast cannot grid: an error line and no mesh, never a crash.
+TEST_F(NavTest, UngriddableLevelsGoOnWithoutAMesh) {
+    struct Level {
+        const char* what;
+        Vec3 size;
+        const char* why;
+    };
+    const Level levels[] = {
+        {"a 1 cm wall", {0.01f, 2, 8}, "thinner than one cell"},
+        {"a 1 cm slab", {8, 2, 0.01f}, "thinner than one cell"},
+        {"one huge box", {50000, 1, 50000}, "more than 4096 a side"},
+        {"a box past any level", {1e7f, 1, 1e7f}, "beyond"},
+    };
+    for (const Level& l : levels) {
+        GameObject* box = Box("Only", {0, 0, 0}, l.size);
+        LogCapture cap;
+        EXPECT_FALSE(nav().Rebuild()) << l.what;
+        EXPECT_FALSE(nav().hasMesh()) << l.what;
+        ASSERT_EQ(cap.Lines().size(), 1u) << l.what;
+        EXPECT_NE(cap.Lines()[0].text.find("no navigation mesh"), std::string::npos) << cap.Lines()[0].text;
+        EXPECT_NE(cap.Lines()[0].text.find(l.why), std::string::npos) << cap.Lines()[0].text;
+        DestroyImmediate(box);
+    }
+    // Bad settings are refused the same way.
+    FloorAndWall();
+    nav().settings.cellSize = 0;
+    EXPECT_FALSE(nav().Rebuild());
+    nav().settings.cellSize = 0.15f;
+    EXPECT_TRUE(nav().Rebuild());
+}
+
 }  // namespace

@@ -111,6 +111,24 @@ TEST(Mesh, BadObjFilesNameTheLine) {
     }
 }
 
+TEST(Mesh, NormalsWithNoDirectionFallBackInsteadOfTurningNaN) {
+    // A zero-length "vn" takes the face normal; a face with no area, and one
+    // too large to measure, point up.
+    const char* obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 0\nf 1//1 2//1 3//1\n"
+                      "v 5 5 5\nf 4 4 4\n"
+                      "v 3e38 0 0\nv 0 3e38 0\nv -3e38 0 0\nf 5 6 7\n";
+    std::string error;
+    MeshRef m = Mesh::ParseObj(obj, error);
+    ASSERT_NE(m, nullptr) << error;
+    ASSERT_EQ(m->normals.size(), 7u);
+    for (const Vec3& n : m->normals) {
+        ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
+        EXPECT_NEAR(glm::length(n), 1, 1e-5);
+    }
+    EXPECT_NEAR(std::fabs(m->normals[0].z), 1, 1e-5);  // the triangle's own facing
+    EXPECT_EQ(m->normals[3], Vec3(0, 1, 0));
+}
+
 using MeshFilterTest = EngineFixture;
 
 TEST_F(MeshFilterTest, SceneFilesNameAPrimitiveOrAnObjAsset) {

@@ -25,6 +25,13 @@ namespace {
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kQueryNodes = 4096;
+// The grid Recast may be handed: about 600 m a side at the default 15 cm
+// cells, a few hundred megabytes at most while it builds.
+constexpr int kMaxGridCells = 4096;
+constexpr long long kMaxGridArea = 4096LL * 4096LL;
+constexpr int kMaxSpanHeight = 8191;  // Recast keeps span heights in 13 bits
+constexpr float kMinCellSize = 0.01f;
+constexpr float kMaxCoordinate = 1e6f;
 
 // Owners for Recast's intermediate data.
 struct Build {
@@ -87,6 +94,20 @@ bool NavMeshSystem::Rebuild() {
     const int nt = static_cast<int>(tris.size() / 3);
 
     const NavMeshSettings& s = settings;
+    // Recast trusts its grid: a level that is flat to within a cell, or
+    // bounds so large the cell counts overflow, would crash inside it. Such a
+    // level goes on without a mesh and says why.
+    auto refuse = [](const std::string& why) {
+        Log::Error("NavMeshSystem: no navigation mesh: " + why);
+        return false;
+    };
+    for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb})
+        if (!std::isfinite(f) || f <= 0) return refuse("cell sizes and agent sizes must be finite and above 0");
+    if (s.cellSize < kMinCellSize || s.cellHeight < kMinCellSize)
+        return refuse("cells smaller than " + std::to_string(kMinCellSize) + " m");
+    for (float f : verts)
+        if (!std::isfinite(f) || std::fabs(f) > kMaxCoordinate)
+            return refuse("static geometry reaches beyond " + std::to_string(static_cast<long long>(kMaxCoordinate)) + " m");
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -104,6 +125,18 @@ bool NavMeshSystem::Rebuild() {
     rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agentHeight;  // room above the highest floor
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1)
+        return refuse("the static geometry is thinner than one cell (" + std::to_string(cfg.width) + " x " +
+                      std::to_string(cfg.height) + " cells)");
+    if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells ||
+        static_cast<long long>(cfg.width) * cfg.height > kMaxGridArea)
+        return refuse("the level spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                      " cells, more than " + std::to_string(kMaxGridCells) + " a side or " + std::to_string(kMaxGridArea) +
+                      " in all");
+    const float layers = (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch;
+    if (!(layers < static_cast<float>(kMaxSpanHeight)))
+        return refuse("the level is " + std::to_string(static_cast<long long>(layers)) + " cells high, more than " +
+                      std::to_string(kMaxSpanHeight));
 
     Build b;
     auto fail = [](const char* step) {

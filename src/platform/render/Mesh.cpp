@@ -7,6 +7,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/engine/JsonReader.h"
+
 namespace rifle {
 namespace {
 
@@ -193,6 +195,18 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& n) {
     return slot;
 }
 
+namespace {
+
+// A unit normal, or nothing (zero) when `n` has no direction to give: a
+// zero-length "vn" in a file, or a degenerate or overflowing face.
+Vec3 UnitOrZero(const Vec3& n) {
+    const float len = glm::length(n);
+    if (!std::isfinite(len) || len < 1e-12f) return Vec3(0);
+    return n / len;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, std::string& error) {
     std::vector<Vec3> pos, nor;
     std::vector<Vec2> tex;
@@ -249,7 +263,7 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, std::string& error
                 if (it == seen.end()) {
                     m->vertices.push_back(pos[static_cast<size_t>(p)]);
                     m->uv.push_back(t >= 0 ? tex[static_cast<size_t>(t)] : Vec2(0));
-                    m->normals.push_back(n >= 0 ? glm::normalize(nor[static_cast<size_t>(n)]) : Vec3(0));
+                    m->normals.push_back(n >= 0 ? UnitOrZero(nor[static_cast<size_t>(n)]) : Vec3(0));
                     it = seen.emplace(key, static_cast<std::uint32_t>(m->vertices.size() - 1)).first;
                 }
                 face.push_back(it->second);
@@ -264,7 +278,8 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, std::string& error
         error = "no faces";
         return nullptr;
     }
-    // Faces without normals get their face normal, summed per vertex.
+    // Faces without normals get their face normal, summed per vertex; where
+    // even that has no direction (a degenerate face), the normal points up.
     std::vector<Vec3> faceSum(m->vertices.size(), Vec3(0));
     bool needNormals = false;
     for (const Vec3& n : m->normals) needNormals = needNormals || glm::length(n) < 1e-6f;
@@ -276,22 +291,20 @@ std::shared_ptr<Mesh> Mesh::ParseObj(const std::string& text, std::string& error
             faceSum[b] += fn;
             faceSum[c] += fn;
         }
-        for (size_t i = 0; i < m->normals.size(); ++i)
-            if (glm::length(m->normals[i]) < 1e-6f && glm::length(faceSum[i]) > 1e-12f) m->normals[i] = glm::normalize(faceSum[i]);
+        for (size_t i = 0; i < m->normals.size(); ++i) {
+            if (glm::length(m->normals[i]) >= 1e-6f) continue;
+            const Vec3 n = UnitOrZero(faceSum[i]);
+            m->normals[i] = n == Vec3(0) ? Vec3(0, 1, 0) : n;
+        }
     }
     m->RecalculateBounds();
     return m;
 }
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    if (!in) {
-        error = "cannot open the file";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto m = ParseObj(text.str(), error);
+    std::string text;
+    if (!ReadFileBytes(fullPath, "", text, error)) return nullptr;
+    auto m = ParseObj(text, error);
     if (m) {
         std::string stem = fullPath.substr(fullPath.find_last_of('/') + 1);
         m->name = stem.substr(0, stem.find('.'));
