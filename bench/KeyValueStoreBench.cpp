@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -94,6 +95,38 @@ void BM_SetStringFileBacked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetStringFileBacked);
+
+// Opening the store at start-up: the full integrity check, the schema and
+// journal set-up and the load into the mirror, on a store of 1,000 keys.
+void BM_OpenThousandKeys(benchmark::State& state) {
+    FileStore fixture;
+    for (int i = 0; i < kKeyCount; ++i) fixture.store.SetInt(KeyName(i), i);
+    const std::string path = fixture.store.Path();
+    fixture.store.Close();
+    rifle::KeyValueStore store;
+    for (auto _ : state) {
+        store.Open(path);
+        store.Close();
+    }
+}
+BENCHMARK(BM_OpenThousandKeys)->Unit(benchmark::kMicrosecond);
+
+// The two checks alone on the same 1,000 keys: what the full check costs
+// over the quick one.
+void BM_Check(benchmark::State& state, const char* pragma) {
+    FileStore fixture;
+    for (int i = 0; i < kKeyCount; ++i) fixture.store.SetInt(KeyName(i), i);
+    const std::string path = fixture.store.Path();
+    fixture.store.Close();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK_CAPTURE(BM_Check, quick_check, "PRAGMA quick_check")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Check, integrity_check, "PRAGMA integrity_check")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -429,5 +429,155 @@ TEST_F(KeyValueStoreTest, PrefsIsAMemoryStoreUntilOpened) {
     EXPECT_FALSE(prefs.HasKey("saved"));
 }
 
+// Keys of a played campaign, to damage and get back.
+void FillCampaign(KeyValueStore& store) {
+    store.SetInt("coins", 5000);
+    store.SetInt("UnlockChp0Level", 3);
+    store.SetString("PurchasedItem", "AQAAAAABAAAA");
+    store.SetFloat("senstivity", 0.5f);
+}
+
+void ExpectCampaign(const KeyValueStore& store) {
+    EXPECT_EQ(store.GetInt("coins"), 5000);
+    EXPECT_EQ(store.GetInt("UnlockChp0Level"), 3);
+    EXPECT_EQ(store.GetString("PurchasedItem"), "AQAAAAABAAAA");
+    EXPECT_EQ(store.GetFloat("senstivity"), 0.5f);
+}
+
+// Renames "coins" to "coinz" inside the key index only: quick_check still
+// passes, the full check does not, and writes would go on to duplicate keys.
+void MisnameInTheIndex(const fs::path& db) {
+    int root = 0;
+    {
+        RawDb raw(db);
+        root = std::stoi(raw.Text("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+        ASSERT_EQ(raw.Text("PRAGMA page_size"), "4096");
+    }
+    std::string bytes = ReadFile(db);
+    const size_t page = static_cast<size_t>(root - 1) * 4096;
+    const size_t at = bytes.find("coins", page);
+    ASSERT_TRUE(at != std::string::npos && at < page + 4096);
+    bytes[at + 4] = 'z';
+    WriteFile(db, bytes);
+    RawDb raw(db);
+    ASSERT_EQ(raw.Text("PRAGMA quick_check"), "ok");
+}
+
+TEST_F(KeyValueStoreTest, ADamagedIndexIsCaughtAndEveryReadableKeyKept) {
+    const std::string path = DbPath().string();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        FillCampaign(store);
+    }
+    MisnameInTheIndex(DbPath());
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + " is unusable (integrity check: ")) << "no error line";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "kept 4 keys in a fresh store"));
+    ExpectCampaign(store);
+    ASSERT_EQ(AsideFiles(dir.Path(), "prefs.db").size(), 1u);
+    EXPECT_FALSE(fs::exists(path + ".salvage"));
+
+    store.SetInt("coins", 5600);  // a won mission after the repair
+    store.Close();
+    RawDb raw(DbPath());
+    EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'coins'"), "1");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'coins'"), "5600");
+}
+
+TEST_F(KeyValueStoreTest, AWriteThatFindsTheFileDamagedKeepsTheSession) {
+    const std::string path = DbPath().string();
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    FillCampaign(store);
+    {
+        // Another program damages the key index under the running game: its
+        // next write through the file sees the damage.
+        RawDb raw(DbPath());
+        ASSERT_EQ(raw.Exec("CREATE TABLE other(x); PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+        const int root = std::stoi(raw.Text("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+        std::string bytes = ReadFile(DbPath());
+        std::fill(bytes.begin() + (root - 1) * 4096, bytes.begin() + root * 4096, '\xff');
+        WriteFile(DbPath(), bytes);
+        ASSERT_EQ(raw.Exec("INSERT INTO other VALUES(1)"), SQLITE_OK);  // so the game's connection rereads pages
+    }
+    store.SetInt("coins", 5600);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save key 'coins'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + " is unusable (damaged while saving"));
+    EXPECT_EQ(AsideFiles(dir.Path(), "prefs.db").size(), 1u);
+    store.SetInt("UnlockChp0Level", 4);  // later writes land in the fresh store
+
+    KeyValueStore next;  // the next start
+    ASSERT_TRUE(next.Open(path));
+    EXPECT_EQ(next.GetInt("coins"), 5600);
+    EXPECT_EQ(next.GetInt("UnlockChp0Level"), 4);
+    EXPECT_EQ(next.GetString("PurchasedItem"), "AQAAAAABAAAA");
+}
+
+// Root ignores file permissions, so the read-only case runs as "nobody" in
+// a child process; its exit code says which check failed.
+int AsNobody(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(KeyValueStoreTest, AValidStoreThatCannotBeWrittenIsReadAndReportedReadOnly) {
+    const fs::path folder = dir.Path() / "ro";
+    fs::create_directories(folder);
+    const std::string path = (folder / "prefs.db").string();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        FillCampaign(store);
+    }
+    const std::string before = ReadFile(path);
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
+
+    const int code = AsNobody([&] {
+        LogCapture childLog;
+        KeyValueStore store;
+        if (!store.Open(path)) return 1;
+        if (!store.ReadOnly()) return 2;
+        if (store.GetInt("coins") != 5000 || store.GetString("PurchasedItem") != "AQAAAAABAAAA") return 3;
+        if (!childLog.Contains(LogLevel::Error, path + " is read-only")) return 4;
+        store.SetInt("coins", 1);  // kept for the run
+        if (store.GetInt("coins") != 1) return 5;
+        if (childLog.Contains(LogLevel::Error, "could not save")) return 6;  // no error per write
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ReadFile(path) == before);
+    EXPECT_TRUE(AsideFiles(folder, "prefs.db").empty());
+}
+
+TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsReportedLocked) {
+    const std::string path = DbPath().string();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        FillCampaign(store);
+    }
+    RawDb other(DbPath());
+    ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"), SQLITE_OK);
+
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + " is locked by another program")) << "no locked line";
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "integrity"));
+    EXPECT_TRUE(AsideFiles(dir.Path(), "prefs.db").empty());
+    other.Exec("COMMIT");
+}
+
 }  // namespace
 }  // namespace rifle

@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -102,6 +107,107 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// Every readable row of a store, newest row of a key first: the rows of a
+// damaged file that can still be read, or the mirror of this session.
+using Rows = std::unordered_map<std::string, KeyValueStore::Value>;
+
+// Reads column `col` into `out`; false for NULL (nothing stored).
+bool ReadValue(sqlite3_stmt* stmt, int col, KeyValueStore::Value& out) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+            out = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+            return true;
+        }
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, col);
+            const double big = static_cast<double>(std::numeric_limits<float>::max());
+            out = static_cast<float>(std::isnan(d) ? 0.0 : d < -big ? -big : d > big ? big : d);
+            return true;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            const int size = sqlite3_column_bytes(stmt, col);
+            out = std::string(bytes ? bytes : "", static_cast<size_t>(size));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Reads what it can of a damaged table: forwards until the first bad page,
+// then backwards from the end until the first bad page, so only the rows on
+// damaged pages are lost. A key held twice (a broken index lets that
+// happen) keeps its newest row.
+void SalvageRows(sqlite3* db, Rows& out) {
+    std::unordered_map<std::string, sqlite3_int64> rowOf;
+    for (const char* sql : {"SELECT rowid, key, value FROM prefs ORDER BY rowid",
+                            "SELECT rowid, key, value FROM prefs ORDER BY rowid DESC"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return;  // no table to read at all
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            KeyValueStore::Value v;
+            if (!keyText || !ReadValue(stmt, 2, v)) continue;
+            std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            const sqlite3_int64 row = sqlite3_column_int64(stmt, 0);
+            auto [it, fresh] = rowOf.try_emplace(key, row);
+            if (!fresh && it->second > row) continue;
+            it->second = row;
+            out.insert_or_assign(std::move(key), std::move(v));
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const KeyValueStore::Value& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(stmt, index, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(stmt, index, static_cast<double>(*f));
+    } else {
+        BindText(stmt, index, std::get<std::string>(value));
+    }
+}
+
+// Writes `rows` into a new store file at `file` (replacing any), in one
+// transaction, fully synced; the file is whole once this returns true.
+bool WriteStoreFile(const std::string& file, const Rows& rows, std::string& error) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file + suffix, ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
+    for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+        BindText(insert, 1, it->first);
+        BindValue(insert, 2, it->second);
+        rc = sqlite3_step(insert);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = Describe(db, rc);
+    sqlite3_finalize(insert);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) fs::remove(file, ec);
+    return rc == SQLITE_OK;
+}
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -110,11 +216,15 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* deleteOne = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     std::string path;
-    std::unordered_map<std::string, Value> mirror;
+    bool readOnly = false;
+    bool recovering = false;
+    Rows mirror;
 
+    enum class Trouble { Broken, Locked, Other };
     struct Failure {
         std::string reason;
-        bool broken = true;
+        Trouble trouble = Trouble::Broken;
+        Rows salvaged;  // what could still be read of a damaged store
     };
 
     void CloseDb() {
@@ -130,73 +240,115 @@ struct KeyValueStore::Impl {
 
     bool Fail(int rc, const std::string& what, Failure& failure) {
         failure.reason = what + ": " + Describe(db, rc);
-        failure.broken = LooksBroken(rc);
+        failure.trouble = !LooksBroken(rc) ? Trouble::Locked : Trouble::Broken;
         CloseDb();
         return false;
     }
 
-    bool TryOpen(const std::string& file, Failure& failure) {
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    // Opens `file`; read-only when `ro` (the file or its folder cannot be
+    // written, so neither can the WAL beside it).
+    bool TryOpen(const std::string& file, bool ro, Failure& failure) {
+        int rc = SQLITE_OK;
+        if (ro) {
+            // A WAL store needs its -shm beside it; in a folder that cannot
+            // take one, read the file as it stands.
+            const bool walPresent = PathExists(file + "-wal");
+            const std::string uri = "file:" + UriPath(file) + (walPresent ? "?mode=ro" : "?immutable=1");
+            rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        } else {
+            rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
+        }
         if (rc != SQLITE_OK) {
             return Fail(rc, "cannot open", failure);
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
+        // The full check: a damaged index passes quick_check, and then every
+        // write would fail or duplicate keys.
         std::string result;
-        rc = QueryText(db, "PRAGMA quick_check", result);
+        rc = QueryText(db, "PRAGMA integrity_check", result);
         if (rc != SQLITE_OK) {
-            return Fail(rc, "integrity check failed", failure);
+            return Fail(rc, LooksBroken(rc) ? "integrity check failed" : "locked by another program", failure);
         }
         if (result != "ok") {
             failure.reason = "integrity check: " + result;
-            failure.broken = true;
+            failure.trouble = Trouble::Broken;
+            SalvageRows(db, failure.salvaged);
             CloseDb();
             return false;
         }
 
-        // Schema first: a file that isn't ours must be left exactly as found.
-        rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            return Fail(rc, "cannot create table", failure);
-        }
-        if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr)) != SQLITE_OK ||
-            (rc = sqlite3_prepare_v2(db, kDeleteOne, -1, &deleteOne, nullptr)) != SQLITE_OK ||
-            (rc = sqlite3_prepare_v2(db, kDeleteAll, -1, &deleteAll, nullptr)) != SQLITE_OK) {
-            return Fail(rc, "unexpected table layout", failure);
+        if (!ro) {
+            // Schema first: a file that isn't ours must be left exactly as found.
+            rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                return Fail(rc, "cannot create table", failure);
+            }
+            if ((rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr)) != SQLITE_OK ||
+                (rc = sqlite3_prepare_v2(db, kDeleteOne, -1, &deleteOne, nullptr)) != SQLITE_OK ||
+                (rc = sqlite3_prepare_v2(db, kDeleteAll, -1, &deleteAll, nullptr)) != SQLITE_OK) {
+                return Fail(rc, "unexpected table layout", failure);
+            }
+
+            // Not fatal: the store still works in another journal mode, only
+            // slower or less crash-safe, and that should show in the log.
+            rc = QueryText(db, "PRAGMA journal_mode=WAL", result);
+            if (rc != SQLITE_OK || result != "wal") {
+                Log::Error("Saved data " + file + ": journal_mode is '" + result + "', not WAL" +
+                           (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
+            }
+            rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) {
+                rc = QueryText(db, "PRAGMA synchronous", result);
+            }
+            if (rc != SQLITE_OK || result != "1") {
+                Log::Error("Saved data " + file + ": synchronous is '" + result + "', not NORMAL" +
+                           (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
+            }
         }
 
-        // Not fatal: the store still works in another journal mode, only
-        // slower or less crash-safe, and that should show in the log.
-        rc = QueryText(db, "PRAGMA journal_mode=WAL", result);
-        if (rc != SQLITE_OK || result != "wal") {
-            Log::Error("Saved data " + file + ": journal_mode is '" + result + "', not WAL" +
-                       (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
-        }
-        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = QueryText(db, "PRAGMA synchronous", result);
-        }
-        if (rc != SQLITE_OK || result != "1") {
-            Log::Error("Saved data " + file + ": synchronous is '" + result + "', not NORMAL" +
-                       (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
-        }
-
-        std::unordered_map<std::string, Value> loaded;
+        Rows loaded;
         rc = Load(loaded);
-        if (rc != SQLITE_OK) {
+        if (rc != SQLITE_OK && !(ro && (rc & 0xff) == SQLITE_ERROR && !HasTable())) {
             return Fail(rc, "cannot read table", failure);
         }
         mirror = std::move(loaded);
         path = file;
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            Log::Error("Saved data " + file + " is read-only; changes will not be saved");
+        readOnly = ro || sqlite3_db_readonly(db, "main") == 1;
+        if (readOnly) {
+            Log::Error("Saved data " + file + " is read-only: its values are read, changes last until the game ends");
+            // Nothing may be written through a read-only connection.
+            sqlite3_finalize(upsert);
+            sqlite3_finalize(deleteOne);
+            sqlite3_finalize(deleteAll);
+            upsert = deleteOne = deleteAll = nullptr;
         }
         return true;
     }
 
-    int Load(std::unordered_map<std::string, Value>& out) {
+    bool HasTable() {
+        std::string name;
+        return QueryText(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", name) == SQLITE_OK &&
+               !name.empty();
+    }
+
+    static std::string UriPath(const std::string& file) {
+        std::string out;
+        for (char c : file) {
+            if (c == '%' || c == '?' || c == '#') {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    int Load(Rows& out) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -206,32 +358,57 @@ struct KeyValueStore::Impl {
                 continue;
             }
             std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-            switch (sqlite3_column_type(stmt, 1)) {
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-                    out.insert_or_assign(std::move(key),
-                                         static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v));
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    out.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 1)));
-                    break;
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-                    const int size = sqlite3_column_bytes(stmt, 1);
-                    out.insert_or_assign(std::move(key), std::string(bytes ? bytes : "", static_cast<size_t>(size)));
-                    break;
-                }
-                default:  // NULL: nothing stored
-                    break;
-            }
+            Value v;
+            if (ReadValue(stmt, 1, v)) out.insert_or_assign(std::move(key), std::move(v));
         }
         sqlite3_finalize(stmt);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
+    // Puts `rows` in a fresh store at `file` and moves the damaged one
+    // aside, in that order, so a crash in between leaves both files. Opens
+    // the fresh store; false when any step fails (the store then runs from
+    // memory, holding `rows`).
+    bool ReplaceWith(const std::string& file, Rows rows, const std::string& why) {
+        CloseDb();
+        const std::string fresh = file + ".salvage";
+        std::string error;
+        if (!WriteStoreFile(fresh, rows, error)) {
+            Log::Error("Saved data " + file + " is unusable (" + why + ") and no fresh store can be written (" + error +
+                       "); running from memory only");
+            mirror = std::move(rows);
+            path.clear();
+            return false;
+        }
+        std::string moveError;
+        const std::string aside = PathExists(file) ? MoveAside(file, moveError) : std::string();
+        std::error_code ec;
+        if (PathExists(file) && aside.empty()) {
+            fs::remove(fresh, ec);
+            Log::Error("Saved data " + file + " is unusable (" + why + ") and cannot be moved aside (" + moveError +
+                       "); running from memory only");
+            mirror = std::move(rows);
+            path.clear();
+            return false;
+        }
+        fs::rename(fresh, file, ec);
+        Failure retry;
+        if (ec || !TryOpen(file, false, retry)) {
+            Log::Error("Saved data " + file + ": cannot create a fresh store: " + (ec ? ec.message() : retry.reason) +
+                       "; running from memory only");
+            mirror = std::move(rows);
+            path.clear();
+            return false;
+        }
+        Log::Error("Saved data " + file + " is unusable (" + why + "); moved it to " + aside +
+                   (rows.empty() ? std::string(" and started a fresh store")
+                                 : " and kept " + std::to_string(rows.size()) + " keys in a fresh store"));
+        return true;
+    }
+
     // Runs a kept statement once; reports failures with the key involved.
+    // A write that finds the file damaged rebuilds it from the mirror, which
+    // already holds this write, so nothing of the session is lost.
     void Run(sqlite3_stmt* stmt, const char* action, const std::string& key) {
         const int rc = sqlite3_step(stmt);
         std::string error;
@@ -240,8 +417,15 @@ struct KeyValueStore::Impl {
         }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE) {
-            Log::Error(std::string("Saved data ") + path + ": could not " + action + " '" + key + "': " + error);
+        if (rc == SQLITE_DONE) {
+            return;
+        }
+        Log::Error(std::string("Saved data ") + path + ": could not " + action + " '" + key + "': " + error);
+        if (IsCorruption(rc) && !recovering) {
+            recovering = true;
+            const std::string file = path;
+            ReplaceWith(file, mirror, "damaged while saving: " + error);
+            recovering = false;
         }
     }
 
@@ -250,13 +434,7 @@ struct KeyValueStore::Impl {
             return;
         }
         BindText(upsert, 1, key);
-        if (const int* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(upsert, 2, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_double(upsert, 2, static_cast<double>(*f));
-        } else {
-            BindText(upsert, 2, std::get<std::string>(value));
-        }
+        BindValue(upsert, 2, value);
         Run(upsert, "save key", key);
     }
 
@@ -298,32 +476,41 @@ bool KeyValueStore::Open(const std::string& path) {
             return false;
         }
     }
+    // A fresh store written from a damaged one, whose swap a crash cut short.
+    if (!PathExists(path) && fs::is_regular_file(path + ".salvage", ec)) {
+        fs::rename(path + ".salvage", path, ec);
+        if (!ec) Log::Error("Saved data " + path + ": took up the fresh store a crash left unfinished");
+    }
+
+    // A store we may not write (or whose folder cannot take the WAL beside
+    // it) is read as it stands.
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    const bool readOnly = PathExists(path) && (access(path.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0);
 
     Impl::Failure failure;
-    if (impl_->TryOpen(path, failure)) {
+    if (impl_->TryOpen(path, readOnly, failure)) {
         return true;
     }
-    if (!failure.broken || !PathExists(path)) {
+    if (failure.trouble == Impl::Trouble::Locked) {
+        Log::Error("Saved data " + path + " is locked by another program (" + failure.reason +
+                   "); running from memory only");
+        return false;
+    }
+    if (!PathExists(path)) {
         Log::Error("Saved data " + path + ": " + failure.reason + "; running from memory only");
         return false;
     }
-    std::string moveError;
-    const std::string aside = MoveAside(path, moveError);
-    if (aside.empty()) {
-        Log::Error("Saved data " + path + " is unusable (" + failure.reason + ") and cannot be moved aside (" +
-                   moveError + "); running from memory only");
+    if (readOnly) {
+        // Damaged and read-only: keep what reads, for this run.
+        impl_->mirror = std::move(failure.salvaged);
+        Log::Error("Saved data " + path + " is unusable (" + failure.reason + ") and read-only; kept its " +
+                   std::to_string(impl_->mirror.size()) + " readable keys for this run, running from memory only");
         return false;
     }
-    Log::Error("Saved data " + path + " is unusable (" + failure.reason + "); moved it to " + aside +
-               " and started a fresh store");
-
-    Impl::Failure retry;
-    if (impl_->TryOpen(path, retry)) {
-        return true;
-    }
-    Log::Error("Saved data " + path + ": cannot create a fresh store: " + retry.reason + "; running from memory only");
-    return false;
+    return impl_->ReplaceWith(path, std::move(failure.salvaged), failure.reason);
 }
+
+bool KeyValueStore::ReadOnly() const { return impl_->readOnly; }
 
 void KeyValueStore::OpenInMemory() { Close(); }
 
@@ -331,6 +518,7 @@ void KeyValueStore::Close() {
     impl_->CloseDb();
     impl_->mirror.clear();
     impl_->path.clear();
+    impl_->readOnly = false;
 }
 
 const std::string& KeyValueStore::Path() const { return impl_->path; }

@@ -8,10 +8,16 @@
 // The store keeps an in-memory mirror of the table, so reads never touch the
 // disk; writes go through to SQLite immediately.
 //
-// A store that cannot be opened or fails its integrity check is moved aside
-// (renamed with a ".corrupt-<unix time>" suffix), an error line is logged and
-// a fresh empty store is started. If even that fails, the store runs from
-// memory only and says so in the log: never a crash.
+// A store that fails its full integrity check has every row that can still
+// be read copied into a fresh store before the damaged file is moved aside
+// (renamed with a ".corrupt-<unix time>" suffix), and an error line says so;
+// a file that is not a store at all is moved aside for a fresh empty one. A
+// write that finds the file damaged does the same from the mirror, so the
+// session's values are kept. A store that is valid but cannot be written
+// (read-only file or folder) is read and reported read-only; changes then
+// last for the run. A store another program holds locked is reported as
+// locked. When nothing else works the store runs from memory only and says
+// so in the log: never a crash.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +43,8 @@ public:
     void OpenInMemory();
     void Close();
     const std::string& Path() const;
+    // True when the open file is read but not written.
+    bool ReadOnly() const;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
