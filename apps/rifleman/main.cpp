@@ -1,38 +1,364 @@
-// rifleman: the game. Until the window client exists it plays the headless
-// demo scene and prints what happened.
+// rifleman: the game in a window (SDL2, OpenGL 3.3 core). Without a
+// display it says so and plays a scripted mission through the driver's
+// commands instead, printing how it went.
+
+#include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "platform/automation/Automation.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/input/ControlSet.h"
+#include "platform/input/DesktopControls.h"
+#include "platform/input/DesktopSettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/TouchInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screenshot.h"
 
-int main(int argc, char** argv) {
-    using namespace rifle;
-    EngineOptions options;
-    options.headless = true;
+namespace {
+
+using namespace rifle;
+
+struct Options {
+    std::string dataDir;
+    std::string scene;
+    std::string screenshot;
+    double after = 3.0;
+    std::string script;  // headless: the driver script to play
+    int width = 1280, height = 720;
+    int quality = -1;
+    std::string windowMode;  // overrides the saved setting
+    bool headless = false;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: rifleman [--data-dir DIR] [--scene NAME] [--size WxH] [--windowed | --borderless | --fullscreen]\n"
+                 "                [--quality 0|1|2] [--screenshot FILE [--after SECONDS]] [--headless [SCRIPT.jsonl]]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--data-dir" && i + 1 < argc) options.dataDir = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: rifleman [--data-dir DIR]\n");
-            return 2;
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--data-dir" && (v = next())) o.dataDir = v;
+        else if (a == "--scene" && (v = next())) o.scene = v;
+        else if (a == "--screenshot" && (v = next())) o.screenshot = v;
+        else if (a == "--after" && (v = next())) o.after = std::atof(v);
+        else if (a == "--quality" && (v = next())) o.quality = std::atoi(v);
+        else if (a == "--size" && (v = next())) {
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) return false;
+        } else if (a == "--windowed" || a == "--borderless" || a == "--fullscreen") o.windowMode = a.substr(2);
+        else if (a == "--headless") {
+            o.headless = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.script = argv[++i];
+        } else return false;
+    }
+    return !(o.after < 0);
+}
+
+bool HaveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// ---- headless: a scripted mission through the driver's commands ----
+
+int PlayHeadless(const Options& o) {
+    std::string script = o.script;
+    if (script.empty()) {
+        const std::string content = RIFLEMAN_CONTENT_DIR;
+        for (const char* candidate : {"/scripts/headless-mission.jsonl", "/tests/scenarios/demo_scene.jsonl"})
+            if (std::filesystem::exists(content + candidate)) {
+                script = content + candidate;
+                break;
+            }
+    }
+    std::ifstream in(script);
+    if (!in) {
+        std::fprintf(stderr, "rifleman: cannot read %s\n", script.c_str());
+        return 2;
+    }
+    Log::SetEcho(false);
+    Automation::StartLogCapture();
+    Automation::SetFrameTime(1.0f / 60.0f);
+    std::string tempDir;
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty()) {
+        // A scripted run never touches the player's saved game.
+        std::string pattern = (std::filesystem::temp_directory_path() / "rifleman-run-XXXXXX").string();
+        if (mkdtemp(pattern.data())) tempDir = dataDir = pattern;
+    }
+    int failures = 0;
+    {
+        Engine engine(EngineOptions{dataDir, "", 0, true, true});
+        std::string first = SceneManager::SceneNameAt(0), error;
+        if (!engine.LoadSceneFileNow(engine.ScenePath(first), 0, &error)) {
+            std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+            return 1;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos || line.rfind("//", 0) == 0) continue;
+            Json cmd = Json::parse(line, nullptr, false);
+            if (cmd.is_discarded() || !cmd.is_object()) continue;
+            Json expect = cmd.contains("expect") ? cmd["expect"] : Json();
+            const bool wantsError = cmd.contains("expect_error");
+            const std::string say = cmd.value("say", "");
+            for (const char* k : {"expect", "expect_error", "expect_contains", "say"}) cmd.erase(k);
+            Json reply = Automation::Execute(cmd);
+            const bool ok = reply.value("ok", false);
+            if (ok == wantsError || (ok && !expect.is_null() && !Automation::Matches(reply["value"], expect))) {
+                ++failures;
+                std::fprintf(stderr, "rifleman: a step went differently: %s -> %s\n", line.c_str(), reply.dump().c_str());
+            }
+            // Lines marked "say" print what they found: the mission's outcome.
+            if (!say.empty()) std::printf("%s: %s\n", say.c_str(), ok ? reply["value"].dump().c_str() : reply["error"].dump().c_str());
+            if (Automation::QuitRequested()) break;
         }
     }
-    Engine engine(options);
-    std::string error;
-    if (!engine.LoadSceneFileNow(engine.contentDir() + "/scenes/Demo.scene.json", -1, &error)) return 1;
-    // Real-time pacing at 60 frames a second; the demo quits itself.
-    const auto frameTime = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 60 * 30 && !Application::QuitRequested(); ++frame) {
-        engine.Frame(1.0f / 60.0f);
-        next += frameTime;
-        std::this_thread::sleep_until(next);
+    if (!tempDir.empty()) std::filesystem::remove_all(tempDir);
+    std::printf("rifleman: the scripted run %s (%s)\n", failures == 0 ? "went as planned" : "went differently", script.c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+// ---- the window ----
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    int drawW = 0, drawH = 0;
+    float pixelRatio = 1;  // drawable pixels per window point (high DPI)
+
+    void UpdateSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+        pixelRatio = w > 0 ? static_cast<float>(drawW) / static_cast<float>(w) : 1.0f;
+        Screen::SetSize(drawW, drawH);
     }
-    Log::Info("Log file: " + Log::FilePath());
+    Vec2 ToScreen(int x, int y) const {
+        return Vec2(static_cast<float>(x) * pixelRatio, static_cast<float>(drawH) - static_cast<float>(y) * pixelRatio);
+    }
+};
+
+Uint32 ModeFlags(const std::string& mode) {
+    if (mode == "fullscreen") return SDL_WINDOW_FULLSCREEN;
+    if (mode == "borderless") return SDL_WINDOW_FULLSCREEN_DESKTOP;
     return 0;
+}
+
+int PlayWindowed(const Options& o) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::printf("rifleman: no display could be opened (%s); playing a scripted mission headless instead\n", SDL_GetError());
+        return PlayHeadless(o);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Engine engine(EngineOptions{o.dataDir, "", 0, false, true});
+    DesktopSettings& settings = DesktopSettings::Current();
+    settings = DesktopSettings::Load();
+    if (!o.windowMode.empty()) settings.windowMode = o.windowMode;
+    if (o.quality >= 0) QualitySettings::SetQualityLevel(o.quality);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has a framebuffer of its own
+    Window win;
+    win.window = SDL_CreateWindow("Rifleman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | ModeFlags(settings.windowMode));
+    if (!win.window || !(win.gl = SDL_GL_CreateContext(win.window))) {
+        std::printf("rifleman: no OpenGL 3.3 window (%s); playing a scripted mission headless instead\n", SDL_GetError());
+        if (win.window) SDL_DestroyWindow(win.window);
+        SDL_Quit();
+        return PlayHeadless(o);
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    GlRenderer renderer;
+    std::string error;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+        return 1;
+    }
+    GlRenderer::SetActive(&renderer);
+    win.UpdateSize();
+
+    InputSystem* input = GetSystem<InputSystem>();
+    DesktopControls controls;
+    if (!controls.LoadFile(Assets::FullPath(DesktopControls::kPath), error)) Log::Error("Input: " + error);
+    TouchInput::SetCombineWithDevices(true);
+    settings.Apply();
+    Camera::fieldOfViewScale = settings.FieldOfViewScale();
+
+    // --scene takes a build-list name or a scene file.
+    std::string first = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
+    const bool isFile = first.size() > 5 && first.ends_with(".json");
+    if (!engine.LoadSceneFileNow(isFile ? first : engine.ScenePath(first), isFile ? -1 : SceneManager::BuildIndexOf(first), &error)) {
+        std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool firstFrame = true, captured = false, altHeld = false;
+    double smoothDt = 1.0 / 60.0;
+    SDL_GameController* pad = nullptr;
+    while (!Application::QuitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: Application::Quit(); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) win.UpdateSize();
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        controls.FocusLost();
+                        if (input) input->ReleaseAll();
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const bool down = e.type == SDL_KEYDOWN;
+                    if (e.key.keysym.sym == SDLK_LALT) altHeld = down;
+                    if (e.key.repeat) break;
+                    // The binding table spells keys as SDL names them, without case.
+                    std::string name = e.key.keysym.sym == SDLK_KP_ENTER ? "enter" : SDL_GetKeyName(e.key.keysym.sym);
+                    if (input) settings.FeedKey(*input, name, down);
+                    if (down) controls.KeyPressed(DesktopSettings::Lower(name));
+                    break;
+                }
+                case SDL_MOUSEMOTION:
+                    if (!input) break;
+                    if (captured)
+                        input->AddMouseMotion(settings.MouseMotion(Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel))));
+                    else
+                        input->SetMousePosition(win.ToScreen(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (!input) break;
+                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                    if (!captured) input->SetMousePosition(win.ToScreen(e.button.x, e.button.y));
+                    if (b >= 0) input->SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_MOUSEWHEEL:
+                    if (!input) break;
+                    input->AddMouseScroll(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
+                    if (e.wheel.y != 0 && input->HasButton("NextWeapon")) input->RepressButton("NextWeapon");
+                    break;
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                        SDL_GameControllerClose(pad);
+                        pad = nullptr;
+                        if (input) input->ReleaseAll();
+                    }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (input)
+                        controls.PadButton(*input, SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                                           e.type == SDL_CONTROLLERBUTTONDOWN);
+                    break;
+                case SDL_CONTROLLERAXISMOTION:
+                    if (input)
+                        controls.PadAxis(*input, SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)),
+                                         std::fmax(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
+                    break;
+                default: break;
+            }
+        }
+
+        // The mouse looks around while the mission's controls are up and
+        // the game runs; holding Alt frees it to click the on-screen controls.
+        bool wantCapture = false;
+        if (input && !altHeld && Time::timeScale > 0)
+            for (ControlSet* s : input->controlSets())
+                if (s->IsActive()) wantCapture = true;
+        if (wantCapture != captured) {
+            captured = wantCapture;
+            SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+        }
+
+        // Frame pacing: the measured frame time, smoothed so that one late
+        // frame does not jerk the game, and capped so a stall is no leap.
+        const auto now = Clock::now();
+        double dt = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+        last = now;
+        smoothDt += (std::fmin(dt, 0.1) - smoothDt) * 0.2;
+        if (input) {
+            Vec2 look = controls.LookMotion(static_cast<float>(smoothDt));
+            if (look != Vec2(0, 0)) input->AddMouseMotion(settings.MouseMotion(look));
+        }
+        engine.Frame(static_cast<float>(smoothDt));
+        renderer.Render(win.drawW, win.drawH, 0);
+        if (firstFrame) {
+            std::printf("rifleman: first frame %.3f s after start\n", std::chrono::duration<double>(Clock::now() - start).count());
+            firstFrame = false;
+        }
+        if (!o.screenshot.empty() && std::chrono::duration<double>(Clock::now() - start).count() >= o.after) {
+            std::vector<std::uint8_t> rgba;
+            renderer.RenderToPixels(win.drawW, win.drawH, rgba);
+            if (Screenshot::WritePng(o.screenshot, win.drawW, win.drawH, rgba, error))
+                std::printf("rifleman: wrote %s (%dx%d)\n", o.screenshot.c_str(), win.drawW, win.drawH);
+            else
+                std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+            Application::Quit();
+        }
+        SDL_GL_SwapWindow(win.window);
+        if (settings.frameCap > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / settings.frameCap);
+            const auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+        if (settings.TakeChanges()) {
+            settings.Apply();
+            settings.Save();
+            Camera::fieldOfViewScale = settings.FieldOfViewScale();
+            SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+            SDL_SetWindowFullscreen(win.window, ModeFlags(settings.windowMode));
+            win.UpdateSize();
+        }
+    }
+    GlRenderer::SetActive(nullptr);
+    if (pad) SDL_GameControllerClose(pad);
+    SDL_GL_DeleteContext(win.gl);
+    SDL_DestroyWindow(win.window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) {
+        Usage();
+        return 2;
+    }
+    if (o.headless) return PlayHeadless(o);
+    if (!HaveDisplay()) {
+        std::printf("rifleman: no display (DISPLAY and WAYLAND_DISPLAY unset); playing a scripted mission headless instead\n");
+        return PlayHeadless(o);
+    }
+    return PlayWindowed(o);
 }

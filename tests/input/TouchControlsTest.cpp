@@ -66,6 +66,37 @@ TEST_F(TouchControlsTest, StickAxesTakePrecedenceWhileTheSetIsActive) {
     EXPECT_FALSE(TouchInput::ProvidesAxis("Horizontal"));
 }
 
+// The desktop client's rule: keys, mouse and pad work while the controls show.
+TEST_F(TouchControlsTest, CombinedWithDevicesTheLargerAxisAndEitherButtonWin) {
+    TouchInput::SetCombineWithDevices(true);
+    struct Restore {
+        ~Restore() { TouchInput::SetCombineWithDevices(false); }
+    } restore;
+    input().SetAxis("Horizontal", -0.3f);
+    Touch(0, {250, 200}, true);  // the stick at +0.5
+    Frames(1);
+    EXPECT_NEAR(TouchInput::GetAxis("Horizontal"), 0.5f, 1e-4);
+    input().SetAxis("Horizontal", -0.9f);
+    Frames(1);
+    EXPECT_NEAR(TouchInput::GetAxis("Horizontal"), -0.9f, 1e-4);
+
+    // Fire by the mouse while the on-screen fire button is up, then both.
+    input().SetMouseButton(0, true);
+    Frames(1);
+    EXPECT_TRUE(TouchInput::GetButtonDown("Fire"));
+    Touch(1, {1050, 150}, true);
+    Frames(1);
+    EXPECT_TRUE(TouchInput::GetButton("Fire"));
+    input().SetMouseButton(0, false);
+    Frames(1);
+    EXPECT_FALSE(TouchInput::GetButtonUp("Fire")) << "the on-screen button still holds it";
+    EXPECT_TRUE(TouchInput::GetButton("Fire"));
+    Touch(1, {1050, 150}, false);
+    Frames(1);
+    EXPECT_TRUE(TouchInput::GetButtonUp("Fire"));
+    EXPECT_FALSE(TouchInput::GetButton("Fire"));
+}
+
 TEST_F(TouchControlsTest, TouchButtonHoldsItsNamedButtonAlongsideTheStick) {
     Touch(0, {200, 200}, true);
     Touch(1, {1050, 150}, true);

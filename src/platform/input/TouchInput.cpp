@@ -32,6 +32,10 @@ int TouchButtons(std::string_view name, Test test) {
     return result;
 }
 
+bool gCombine = false;
+
+float Larger(float a, float b) { return (a < 0 ? -a : a) >= (b < 0 ? -b : b) ? a : b; }
+
 float AxisByName(std::string name) { return TouchInput::GetAxis(name); }
 bool ButtonByName(std::string name) { return TouchInput::GetButton(name); }
 
@@ -41,28 +45,36 @@ void TouchInput::Describe(TypeInfo<TouchInput>& t) {
     t.staticOperation("GetAxis", &AxisByName).staticOperation("GetButton", &ButtonByName);
 }
 
+bool TouchInput::combineWithDevices() { return gCombine; }
+void TouchInput::SetCombineWithDevices(bool on) { gCombine = on; }
+
 float TouchInput::GetAxis(std::string_view name) {
-    if (const TouchJoystick* j = StickFor(name)) return j->AxisValue(name);
+    if (const TouchJoystick* j = StickFor(name)) return gCombine ? Larger(j->AxisValue(name), Input::GetAxis(name)) : j->AxisValue(name);
     return Input::GetAxis(name);
 }
 
 float TouchInput::GetAxisRaw(std::string_view name) {
-    if (const TouchJoystick* j = StickFor(name)) return j->AxisValue(name);
+    if (const TouchJoystick* j = StickFor(name)) return gCombine ? Larger(j->AxisValue(name), Input::GetAxisRaw(name)) : j->AxisValue(name);
     return Input::GetAxisRaw(name);
 }
 
 bool TouchInput::GetButton(std::string_view name) {
     int r = TouchButtons(name, [](const ButtonState& s) { return s.held(); });
-    return r < 0 ? Input::GetButton(name) : r == 1;
+    if (r < 0 || (gCombine && r == 0)) return Input::GetButton(name);
+    return r == 1;
 }
 
 bool TouchInput::GetButtonDown(std::string_view name) {
     int r = TouchButtons(name, [](const ButtonState& s) { return s.down(); });
-    return r < 0 ? Input::GetButtonDown(name) : r == 1;
+    if (r < 0 || (gCombine && r == 0)) return Input::GetButtonDown(name);
+    return r == 1;
 }
 
 bool TouchInput::GetButtonUp(std::string_view name) {
     int r = TouchButtons(name, [](const ButtonState& s) { return s.up(); });
+    // Combined, a release counts only when the other side is not still holding.
+    if (gCombine && r == 1) return !Input::GetButton(name);
+    if (gCombine && r == 0) return Input::GetButtonUp(name) && !TouchButtons(name, [](const ButtonState& s) { return s.held(); });
     return r < 0 ? Input::GetButtonUp(name) : r == 1;
 }
 

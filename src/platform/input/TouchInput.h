@@ -26,6 +26,12 @@ public:
     static bool ProvidesAxis(std::string_view name);
     static bool ProvidesButton(std::string_view name);
 
+    // On the desktop the devices work alongside the on-screen controls: an
+    // axis reads whichever of the two is larger in magnitude, a button is
+    // pressed when either is. Off (the phone rule above) by default.
+    static bool combineWithDevices();
+    static void SetCombineWithDevices(bool on);
+
     static void Describe(TypeInfo<TouchInput>& t);
 };
 

@@ -71,12 +71,17 @@ Mat4 Camera::worldToCameraMatrix() const {
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
+float Camera::effectiveFieldOfView() const {
+    if (fieldOfViewScale == 1.0f || !(fieldOfViewScale > 0)) return fieldOfView;
+    return glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView) / 2) * fieldOfViewScale));
+}
+
 Mat4 Camera::projectionMatrix() const {
     if (orthographic) {
         const float h = orthographicSize, w = orthographicSize * aspect();
         return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(effectiveFieldOfView()), aspect(), nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -93,7 +98,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& vp) const {
         halfH = orthographicSize;
         halfW = orthographicSize * aspect();
     } else {
-        halfH = d * std::tan(glm::radians(fieldOfView) / 2);
+        halfH = d * std::tan(glm::radians(effectiveFieldOfView()) / 2);
         halfW = halfH * aspect();
     }
     const Transform* t = transform();

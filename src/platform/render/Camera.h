@@ -36,6 +36,13 @@ public:
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
+    // The desktop's field-of-view setting: every perspective camera sees
+    // this much wider (the tangent of half its angle scaled), so a weapon's
+    // zoom keeps its ratio. 1: the scenes' own angles.
+    static inline float fieldOfViewScale = 1.0f;
+    // The vertical angle drawn: fieldOfView widened by fieldOfViewScale.
+    float effectiveFieldOfView() const;
+
     // The first enabled camera on an active object tagged "MainCamera"
     // (in hierarchy order when there are several), or null.
     static Camera* main();

@@ -1,0 +1,135 @@
+#include "platform/input/DesktopControls.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/engine/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+
+namespace rifle {
+namespace {
+
+std::string PressFirst(const std::vector<std::string>& names) {
+    for (const std::string& n : names)
+        if (Button* b = DesktopControls::PressableButton(n)) {
+            b->Press();
+            return ObjectPath(b->gameObject());
+        }
+    return {};
+}
+
+}  // namespace
+
+bool DesktopControls::Load(const Json& doc, const std::string& label, std::string& error) {
+    auto fail = [&](const std::string& what) {
+        error = label + ": " + what;
+        return false;
+    };
+    if (!doc.is_object()) return fail("expected an object");
+    DesktopControls c;
+    auto names = [&](const Json& j, const std::string& where, std::vector<std::string>& out) {
+        if (!j.is_array()) return fail(where + ": expected a list of button names");
+        for (const Json& n : j) {
+            if (!n.is_string()) return fail(where + ": expected a list of button names");
+            out.push_back(n.get<std::string>());
+        }
+        return true;
+    };
+    if (doc.contains("uiKeys")) {
+        if (!doc["uiKeys"].is_object()) return fail("uiKeys: expected an object");
+        for (auto& [key, list] : doc["uiKeys"].items())
+            if (!names(list, "uiKeys." + key, c.uiKeys_[key])) return false;
+    }
+    if (doc.contains("pauseOnFocusLoss") && !names(doc["pauseOnFocusLoss"], "pauseOnFocusLoss", c.focusButtons_)) return false;
+    for (const char* section : {"pad", "padTriggers"}) {
+        if (!doc.contains(section)) continue;
+        if (!doc[section].is_object()) return fail(std::string(section) + ": expected an object");
+        for (auto& [k, v] : doc[section].items()) {
+            if (!v.is_string()) return fail(std::string(section) + "." + k + ": expected a button name");
+            (std::string(section) == "pad" ? c.pad_ : c.triggers_)[k] = v.get<std::string>();
+        }
+    }
+    if (doc.contains("padLook")) {
+        const Json& l = doc["padLook"];
+        if (!l.is_object()) return fail("padLook: expected an object");
+        if (l.contains("x") && l["x"].is_string()) c.lookX_ = l["x"].get<std::string>();
+        if (l.contains("y") && l["y"].is_string()) c.lookY_ = l["y"].get<std::string>();
+        if (l.contains("dead") && l["dead"].is_number()) c.lookDead_ = l["dead"].get<float>();
+        if (l.contains("pixelsPerSecond") && l["pixelsPerSecond"].is_number()) c.lookSpeed_ = l["pixelsPerSecond"].get<float>();
+        if (!(c.lookDead_ >= 0 && c.lookDead_ < 1)) return fail("padLook.dead: expected 0 up to 1");
+    }
+    *this = std::move(c);
+    return true;
+}
+
+bool DesktopControls::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = path + ": malformed JSON";
+        return false;
+    }
+    return Load(doc, path, error);
+}
+
+Button* DesktopControls::PressableButton(std::string_view name) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    Button* found = nullptr;
+    e->Walk([&](GameObject* go) {
+        if (go->name != name || !go->activeInHierarchy()) return false;
+        Button* b = go->GetComponent<Button>();
+        if (b && b->IsInteractable()) found = b;
+        return found != nullptr;
+    }, false);
+    return found;
+}
+
+std::string DesktopControls::KeyPressed(std::string_view key) const {
+    auto it = uiKeys_.find(key);
+    return it == uiKeys_.end() ? std::string() : PressFirst(it->second);
+}
+
+std::string DesktopControls::FocusLost() const { return PressFirst(focusButtons_); }
+
+void DesktopControls::PadButton(InputSystem& input, std::string_view button, bool held) const {
+    auto it = pad_.find(button);
+    if (it == pad_.end()) return;
+    const std::string& target = it->second;
+    if (target.rfind("key:", 0) == 0) {
+        if (held) KeyPressed(std::string_view(target).substr(4));
+        return;
+    }
+    if (input.HasButton(target)) input.SetButton(target, held);
+}
+
+void DesktopControls::PadAxis(InputSystem& input, std::string_view axis, float value) {
+    if (axis == lookX_) look_.x = value;
+    else if (axis == lookY_) look_.y = value;
+    else input.SetControllerAxis(axis, axis == "lefty" || axis == "righty" ? -value : value);  // up positive
+    auto t = triggers_.find(axis);
+    if (t != triggers_.end() && input.HasButton(t->second)) {
+        bool held = value > 0.5f;
+        bool& was = triggerHeld_[t->second];
+        if (held != was) input.SetButton(t->second, held);
+        was = held;
+    }
+}
+
+Vec2 DesktopControls::LookMotion(float dt) const {
+    auto shape = [&](float v) {
+        float a = std::fabs(v);
+        if (a <= lookDead_) return 0.0f;
+        float k = (a - lookDead_) / (1 - lookDead_);
+        return std::copysign(k * k, v);  // fine aim near the centre
+    };
+    // Stick up is negative in SDL; the mouse's y is up positive here.
+    return Vec2(shape(look_.x), -shape(look_.y)) * lookSpeed_ * dt;
+}
+
+}  // namespace rifle

@@ -1,0 +1,65 @@
+#pragma once
+// What keyboard, mouse and game controller do on the desktop beyond the
+// binding table (assets/input/desktop.json): keys that press screen
+// buttons (Esc the mission's pause button, T the thermal button), the
+// controller's buttons, triggers and look stick, and the pause on losing
+// focus. Device-neutral: the window client passes key and controller names
+// as the binding table spells them ("escape", "a", "righttrigger").
+//
+// A screen button is pressed only when a player could press it: shown,
+// enabled and interactable. So Esc never undoes what a panel's own stop
+// did (the near-death and grenade offers, game over, the objective panel,
+// the last-kill slow motion): those hide the pause button or leave it
+// unpressable.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Value.h"
+
+namespace rifle {
+
+class Button;
+class InputSystem;
+
+class DesktopControls {
+public:
+    static constexpr const char* kPath = "input/desktop.json";  // under assets/
+
+    bool Load(const Json& doc, const std::string& label, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+
+    // A key went down: presses its screen button if a player could. The
+    // path of the button pressed, or empty.
+    std::string KeyPressed(std::string_view key) const;
+    // The window lost focus.
+    std::string FocusLost() const;
+
+    // A controller button changed; routed to its named button (or key).
+    void PadButton(InputSystem& input, std::string_view button, bool held) const;
+    // A controller axis moved, as SDL reports it (-1..1 with down positive;
+    // triggers 0..1). Sticks and triggers
+    // go to the binding table's controller axes, the look stick to mouse
+    // motion per frame (LookMotion), triggers past half way to buttons.
+    void PadAxis(InputSystem& input, std::string_view axis, float value);
+    // Mouse-like motion of the look stick for a frame of `dt` seconds.
+    Vec2 LookMotion(float dt) const;
+
+    // The first button of that name (active or not) a player could press.
+    static Button* PressableButton(std::string_view name);
+
+private:
+    std::map<std::string, std::vector<std::string>, std::less<>> uiKeys_;
+    std::vector<std::string> focusButtons_;
+    std::map<std::string, std::string, std::less<>> pad_;
+    std::map<std::string, std::string, std::less<>> triggers_;
+    std::string lookX_ = "rightx", lookY_ = "righty";
+    float lookDead_ = 0.15f, lookSpeed_ = 900.0f;
+    Vec2 look_{0, 0};
+    std::map<std::string, bool, std::less<>> triggerHeld_;
+};
+
+}  // namespace rifle

@@ -1,0 +1,72 @@
+#pragma once
+// Settings the phone game never had, kept under saved-data keys of their
+// own ("desktop.*"), so the game's own keys stay as they are:
+//
+//   desktop.fieldOfView       float  horizontal degrees at 16:9 (horizontal-plus: wider screens see more); 0 the scenes' own
+//   desktop.mouseSensitivity  float  times the mouse motion, 0.05..5 in steps of 0.05 (1)
+//   desktop.invertY           int    1: mouse and stick up look down (0)
+//   desktop.windowMode        string "windowed", "borderless" or "fullscreen" ("windowed")
+//   desktop.vsync             int    (1)
+//   desktop.frameCap          int    frames a second, 0 none (0)
+//   desktop.bind.BUTTON       string the key that presses the named button instead of the table's keys
+//
+// Setters clamp, save at once and mark the settings changed, which the
+// window client picks up between frames.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Math.h"
+
+namespace rifle {
+
+class InputSystem;
+
+class DesktopSettings {
+public:
+    static constexpr float kSensitivityStep = 0.05f;
+
+    float fieldOfView = 0;
+    float mouseSensitivity = 1;
+    bool invertY = false;
+    std::string windowMode = "windowed";
+    bool vsync = true;
+    int frameCap = 0;
+    std::map<std::string, std::string> bindings;  // button -> key
+
+    static DesktopSettings Load();
+    void Save() const;
+
+    // The one the window client runs with (setters change it).
+    static DesktopSettings& Current();
+
+    void SetFieldOfView(float horizontalDegrees);
+    void SetMouseSensitivity(float k);
+    void SetInvertY(bool on);
+    void SetWindowMode(const std::string& mode);
+    void SetVSync(bool on);
+    void SetFrameCap(int fps);
+    // False (nothing changes) for an unknown button.
+    bool Rebind(const std::string& button, const std::string& key);
+    void ResetBindings();
+
+    // Applies the bindings to the input system (the table's keys, with the
+    // rebound buttons' keys replaced).
+    void Apply() const;
+    bool TakeChanges();
+
+    void FeedKey(InputSystem& input, std::string_view key, bool down) const;
+    // Mouse motion after sensitivity and invert Y.
+    Vec2 MouseMotion(Vec2 motion) const;
+    // How much wider than the scenes' own vertical field of view (60 at
+    // 16:9) the cameras see; 1 without a setting.
+    float FieldOfViewScale() const;
+
+    static std::string Lower(std::string_view s);
+
+private:
+    bool changed_ = false;
+};
+
+}  // namespace rifle

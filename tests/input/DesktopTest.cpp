@@ -1,0 +1,145 @@
+// The desktop's devices and settings: keys and controller buttons press a
+// screen button only when a player could, pad sticks and triggers reach the
+// named axes and buttons, and the desktop settings clamp, save under keys
+// of their own and rebind keys.
+
+#include "ui/UiFixture.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/input/DesktopControls.h"
+#include "platform/input/DesktopSettings.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+using namespace rifle;
+
+namespace {
+
+class DesktopTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        std::string error;
+        ASSERT_TRUE(controls_.LoadFile(std::string(RIFLEMAN_CONTENT_DIR) + "/assets/input/desktop.json", error)) << error;
+        // Two pause buttons, as when a HUD and a panel reuse a name; each
+        // marks its own flag when pressed.
+        LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Flags", "children": [
+                {"name": "PausedA", "components": [{"type": "Toggle"}]},
+                {"name": "PausedB", "components": [{"type": "Toggle"}]}]},
+            {"name": "HudA", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Canvas/Flags/PausedA", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]}]},
+            {"name": "HudB", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Canvas/Flags/PausedB", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]}]}]}]})");
+    }
+    bool Paused(const char* flag) { return Get<Toggle>(flag)->isOn(); }
+    Button* PauseButton(const char* hud) { return Obj(std::string("/Canvas/") + hud + "/btnPasue")->GetComponent<Button>(); }
+
+    DesktopControls controls_;
+};
+
+TEST_F(DesktopTest, EscapeAndFocusLossPressThePauseButtonOnlyWhenAPlayerCould) {
+    struct Case {
+        const char* what;
+        bool hudAShown, aInteractable, hudBShown;
+        const char* pressed;  // flag set, or null
+    };
+    const Case cases[] = {
+        {"the first shown button", true, true, true, "PausedA"},
+        {"a hidden one is skipped", false, true, true, "PausedB"},
+        {"an unpressable one is skipped", true, false, true, "PausedB"},
+        {"none a player could press: nothing", false, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (bool focus : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (focus ? " (focus lost)" : " (escape)"));
+            Get<Toggle>("PausedA")->SetIsOnWithoutNotify(false);
+            Get<Toggle>("PausedB")->SetIsOnWithoutNotify(false);
+            Obj("HudA")->SetActive(c.hudAShown);
+            Obj("HudB")->SetActive(c.hudBShown);
+            PauseButton("HudA")->SetInteractable(c.aInteractable);
+            std::string path = focus ? controls_.FocusLost() : controls_.KeyPressed("escape");
+            EXPECT_EQ(Paused("PausedA"), c.pressed && std::string(c.pressed) == "PausedA");
+            EXPECT_EQ(Paused("PausedB"), c.pressed && std::string(c.pressed) == "PausedB");
+            EXPECT_EQ(path.empty(), c.pressed == nullptr);
+        }
+    }
+    EXPECT_EQ(controls_.KeyPressed("w"), "") << "keys without a screen button press nothing";
+}
+
+TEST_F(DesktopTest, ControllerButtonsSticksAndTriggersReachTheNamedInputs) {
+    controls_.PadButton(input(), "a", true);
+    controls_.PadAxis(input(), "righttrigger", 0.8f);
+    controls_.PadAxis(input(), "lefty", -1.0f);  // stick pushed up
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Fire"));
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 1.0f, 1e-4);
+
+    controls_.PadButton(input(), "a", false);
+    controls_.PadAxis(input(), "righttrigger", 0.3f);
+    controls_.PadAxis(input(), "lefty", 0.1f);  // inside the dead zone
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_TRUE(Input::GetButtonUp("Fire"));
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+    // Start does what Escape does.
+    controls_.PadButton(input(), "start", true);
+    EXPECT_TRUE(Paused("PausedA"));
+
+    // The look stick turns like the mouse: up looks up, the dead zone is still.
+    controls_.PadAxis(input(), "righty", -1.0f);
+    EXPECT_GT(controls_.LookMotion(0.1f).y, 0);
+    controls_.PadAxis(input(), "righty", 0.1f);
+    EXPECT_EQ(controls_.LookMotion(0.1f), Vec2(0, 0));
+}
+
+TEST_F(DesktopTest, SettingsClampSaveUnderTheirOwnKeysAndRebindKeys) {
+    Prefs().SetInt("senstivity", 7);  // the game's own key
+    DesktopSettings s;
+    s.SetMouseSensitivity(1.234f);
+    EXPECT_FLOAT_EQ(s.mouseSensitivity, 1.25f);
+    s.SetMouseSensitivity(99);
+    EXPECT_FLOAT_EQ(s.mouseSensitivity, 5.0f);
+    s.SetWindowMode("sideways");
+    EXPECT_EQ(s.windowMode, "windowed");
+    s.SetFrameCap(5);
+    EXPECT_EQ(s.frameCap, 30);
+    s.SetInvertY(true);
+    EXPECT_EQ(s.MouseMotion(Vec2(2, 3)), Vec2(10, -15));
+    s.SetFieldOfView(91.49f);  // 60 degrees vertical at 16:9
+    EXPECT_NEAR(s.FieldOfViewScale(), 1.0f, 1e-3);
+    EXPECT_TRUE(s.TakeChanges());
+    EXPECT_FALSE(s.TakeChanges());
+    s.Save();
+    DesktopSettings back = DesktopSettings::Load();
+    EXPECT_FLOAT_EQ(back.mouseSensitivity, 5.0f);
+    EXPECT_TRUE(back.invertY);
+    EXPECT_EQ(back.frameCap, 30);
+    EXPECT_EQ(Prefs().GetInt("senstivity"), 7);
+
+    EXPECT_FALSE(s.Rebind("Teleport", "f"));
+    ASSERT_TRUE(s.Rebind("Grenade", "F"));
+    ASSERT_TRUE(s.Rebind("Fire", "k"));
+    s.Apply();
+    input().SetKey("f", true);
+    input().SetKey("g", true);
+    input().SetMouseButton(0, true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton("Grenade")) << "F throws now";
+    EXPECT_TRUE(Input::GetButton("Fire")) << "the mouse button stays on Fire";
+    input().SetKey("f", false);
+    input().SetMouseButton(0, false);
+    Frames(1);
+    EXPECT_FALSE(Input::GetButton("Grenade")) << "G no longer does";
+    EXPECT_EQ(DesktopSettings::Load().bindings.at("Grenade"), "f");
+
+    s.ResetBindings();
+    s.Apply();
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton("Grenade")) << "G (still held) throws again";
+    EXPECT_TRUE(DesktopSettings::Load().bindings.empty());
+}
+
+}  // namespace
