@@ -1,8 +1,10 @@
 // A physics frame of a busy level: 200 dynamic bodies on a floor, 50
 // trigger volumes among them and 100 ray casts from game code, one fixed
-// step per frame.
+// step per frame. And what a level's static scenery costs a step.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -93,6 +95,75 @@ void BM_Raycasts(benchmark::State& state) {
     benchmark::DoNotOptimize(level.caster->hits);
 }
 BENCHMARK(BM_Raycasts)->Unit(benchmark::kMicrosecond);
+
+
+// Keeps its body moving: a new velocity each physics step.
+class Mover : public Component {
+public:
+    Rigidbody* body = nullptr;
+    float phase = 0;
+    void FixedUpdate() override {
+        phase += Time::fixedDeltaTime;
+        body->SetVelocity({std::cos(phase) * 3, 0, std::sin(phase) * 3});
+    }
+    static void Describe(TypeInfo<Mover>&) {}
+};
+RIFLEMAN_COMPONENT(Mover);
+
+// One physics step of 500 static colliders (crates and walls in a yard of
+// their own, 5 deep under level groups) and 50 moving bodies on a floor,
+// against the same step once the 500 are gone. "ratio" is with / without:
+// 1 when static scenery costs nothing after the first step.
+void BM_StaticSceneryStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Log::SetEcho(false);
+    EngineOptions o;
+    o.useDataDir = false;
+    auto engine = std::make_unique<Engine>(o);
+    Engine& e = *engine;
+    Time::fixedDeltaTime = 1.0f / 50.0f;
+    GameObject* floor = e.CreateObject("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    GameObject* scenery = e.CreateObject("Scenery");
+    scenery->transform()->SetPosition({100, 0, 0});
+    for (int g = 0; g < 100; ++g) {
+        Transform* parent = scenery->transform();
+        for (int d = 0; d < 5; ++d) {
+            GameObject* go = e.CreateObject("Crate");
+            go->transform()->SetParent(parent, false);
+            go->transform()->SetLocalPosition(d == 0 ? Vec3(static_cast<float>(g % 10) * 6, 0.5f, static_cast<float>(g / 10) * 6) : Vec3(0, 1.1f, 0));
+            go->AddComponent<BoxCollider>();
+            parent = go->transform();
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = e.CreateObject("Ball");
+        go->transform()->SetPosition({static_cast<float>(i % 10) * 3 - 14, 0.5f, static_cast<float>(i / 10) * 3 - 7});
+        go->AddComponent<SphereCollider>();
+        Rigidbody* rb = go->AddComponent<Rigidbody>();
+        rb->SetSleepThreshold(0);
+        Mover* m = go->AddComponent<Mover>();
+        m->body = rb;
+        m->phase = static_cast<float>(i);
+    }
+    for (int i = 0; i < 10; ++i) e.Frame(Time::fixedDeltaTime);
+    double with = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        e.Frame(Time::fixedDeltaTime);
+        auto t1 = Clock::now();
+        with += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    DestroyImmediate(scenery);
+    for (int i = 0; i < 10; ++i) e.Frame(Time::fixedDeltaTime);
+    auto t0 = Clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) e.Frame(Time::fixedDeltaTime);
+    double without = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.counters["ratio"] = with / without;
+}
+BENCHMARK(BM_StaticSceneryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
