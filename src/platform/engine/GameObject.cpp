@@ -59,28 +59,32 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+void Transform::Recompute() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (parent_) {
+        const WorldPose& p = parent_->World();
+        world_.matrix = p.matrix * local;
+        world_.position = Vec3(p.matrix * Vec4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(p.rotation * localRotation_);
+        world_.scale = p.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    dirty_ = false;
 }
-
-Vec3 Transform::position() const {
-    return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1.0f)) : p;
+    MarkMoved();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    MarkMoved();
 }
 
 static Vec3 EulerOf(const Quat& q) {
@@ -167,11 +171,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    MarkMoved();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     if (Engine* e = Engine::Current()) e->OnParentChanged(gameObject_, old);
 }

@@ -2,6 +2,7 @@
 // Objects: a name, a tag, a layer, an active flag, a transform and
 // components; children hang under the transform.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,13 +40,29 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkMoved();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkMoved();
+    }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    // World pose, cached: a change to this transform or any parent marks it
+    // and its subtree dirty, and the next read recomputes it once from the
+    // parent's cached pose.
+    Vec3 position() const { return World().position; }
+    Quat rotation() const { return World().rotation; }
+    Vec3 lossyScale() const { return World().scale; }
+    // Counts changes to the world pose (its own or a parent's). Read it after
+    // the pose: a service that keeps the count it last saw (physics pushing
+    // poses into Bullet) knows whether the object moved since.
+    std::uint32_t worldVersion() const { return version_; }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const;
@@ -66,7 +83,7 @@ public:
     void LookAt(const Vec3& worldPoint, const Vec3& worldUp = kVecUp);
     void LookAt(const Transform& target, const Vec3& worldUp = kVecUp) { LookAt(target.position(), worldUp); }
 
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return World().matrix; }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -77,12 +94,35 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Vec3 position{0, 0, 0};
+        Quat rotation = QuatIdentity();
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPose& World() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    void Recompute() const;
+    // A dirty transform's subtree is dirty too (a clean one's parents are
+    // clean), so the walk stops at the first dirty child.
+    void MarkMoved() {
+        ++version_;
+        if (dirty_) return;
+        dirty_ = true;
+        for (Transform* c : children_) c->MarkMoved();
+    }
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1, 1, 1};
+    mutable WorldPose world_;
+    mutable bool dirty_ = true;
+    std::uint32_t version_ = 0;
 };
 
 class GameObject : public Object {

@@ -9,6 +9,7 @@
 // call Rebuild(). Moving the collider's object under another parent is
 // noticed at the next step (it may join or leave a body then).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // static object or trigger ghost
     Vec3 pushedPosition_{0, 0, 0};               // object pose last given to Bullet
     Quat pushedRotation_ = QuatIdentity();
+    std::uint32_t pushedVersion_ = UINT32_MAX;   // the transform's worldVersion() when pushed
     std::vector<Collider*> overlaps_;            // triggers: what touched at the last step
 };
 

@@ -373,6 +373,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
     Transform* t = b->transform();
     b->syncedPosition_ = t->position();
     b->syncedRotation_ = t->rotation();
+    b->syncedVersion_ = t->worldVersion();
     b->compound_ = std::make_unique<btCompoundShape>(true, 0);
     b->motion_ = std::make_unique<btDefaultMotionState>(Pose(b->syncedPosition_, b->syncedRotation_));
     btRigidBody::btRigidBodyConstructionInfo info(0, b->motion_.get(), b->compound_.get(), btVector3(0, 0, 0));
@@ -476,6 +477,7 @@ void PhysicsWorld::EnterWorld(Collider* c) {
     }
     c->pushedPosition_ = tr->position();
     c->pushedRotation_ = tr->rotation();
+    c->pushedVersion_ = tr->worldVersion();
     btTransform pose = Pose(c->pushedPosition_ + c->pushedRotation_ * (c->center_ * scale), c->pushedRotation_);
     if (c->isTrigger_) {
         auto ghost = std::make_unique<btPairCachingGhostObject>();
@@ -549,8 +551,11 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::PushStatic(Collider* c, bool triggers) {
     if (!c->object_ || c->isTrigger_ != triggers) return;
     Transform* t = c->transform();
+    // Only what moved since the last push (code, a parent, a re-parenting).
+    if (t->worldVersion() == c->pushedVersion_) return;
     Vec3 p = t->position();
     Quat r = t->rotation();
+    c->pushedVersion_ = t->worldVersion();
     if (p == c->pushedPosition_ && r == c->pushedRotation_) return;
     c->pushedPosition_ = p;
     c->pushedRotation_ = r;
@@ -561,21 +566,23 @@ void PhysicsWorld::PushStatic(Collider* c, bool triggers) {
 void PhysicsWorld::PushBodies() {
     for (Rigidbody* b : bodies_) {
         Transform* t = b->transform();
-        Vec3 p = t->position();
-        Quat r = t->rotation();
-        bool moved = p != b->syncedPosition_ || r != b->syncedRotation_;
         btRigidBody* body = b->body_.get();
-        if (moved) {
-            b->syncedPosition_ = p;
-            b->syncedRotation_ = r;
-            btTransform pose = Pose(p, r);
-            b->motion_->setWorldTransform(pose);
-            if (!b->isKinematic_) {
-                // Moved by code: teleport.
-                body->setWorldTransform(pose);
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
-                world_->updateSingleAabb(body);
+        if (t->worldVersion() != b->syncedVersion_) {
+            Vec3 p = t->position();
+            Quat r = t->rotation();
+            b->syncedVersion_ = t->worldVersion();
+            if (p != b->syncedPosition_ || r != b->syncedRotation_) {
+                b->syncedPosition_ = p;
+                b->syncedRotation_ = r;
+                btTransform pose = Pose(p, r);
+                b->motion_->setWorldTransform(pose);
+                if (!b->isKinematic_) {
+                    // Moved by code: teleport.
+                    body->setWorldTransform(pose);
+                    body->setInterpolationWorldTransform(pose);
+                    body->activate(true);
+                    world_->updateSingleAabb(body);
+                }
             }
         }
         b->preStepVelocity_ = FromBt(body->getLinearVelocity());
@@ -593,6 +600,7 @@ void PhysicsWorld::PullBodies() {
         t->SetRotation(FromBt(pose.getRotation()));
         b->syncedPosition_ = t->position();
         b->syncedRotation_ = t->rotation();
+        b->syncedVersion_ = t->worldVersion();
     }
 }
 

@@ -170,6 +170,7 @@ void Rigidbody::SetPosition(Vec3 p) {
     if (!body_) return;
     Teleport(*this, body_.get(), motion_.get(), world_->bulletWorld());
     syncedPosition_ = transform()->position();
+    syncedVersion_ = transform()->worldVersion();
 }
 
 void Rigidbody::SetRotation(Quat q) {
@@ -177,6 +178,7 @@ void Rigidbody::SetRotation(Quat q) {
     if (!body_) return;
     Teleport(*this, body_.get(), motion_.get(), world_->bulletWorld());
     syncedRotation_ = transform()->rotation();
+    syncedVersion_ = transform()->worldVersion();
 }
 
 void Rigidbody::MovePosition(Vec3 p) { transform()->SetPosition(p); }

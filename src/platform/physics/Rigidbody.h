@@ -11,6 +11,7 @@
 // the body there, pushing dynamic bodies out of the way. Switching
 // isKinematic off at run time hands the body to the simulation.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,7 @@ private:
     bool shapeDirty_ = false;
     Vec3 syncedPosition_{0, 0, 0};  // the transform pose as the world last left it
     Quat syncedRotation_ = QuatIdentity();
+    std::uint32_t syncedVersion_ = UINT32_MAX;  // the transform's worldVersion() when synced
     Vec3 preStepVelocity_{0, 0, 0};
     bool preStepActive_ = false;
 };
