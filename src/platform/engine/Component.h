@@ -10,8 +10,10 @@
 //   OnDestroy  once, when it or its object is destroyed (if it was awake).
 // A destroyed component is never called again.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -80,10 +82,19 @@ public:
     virtual void OnTriggerExit(GameObject* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+    // Which per-frame callbacks a type overrides (CallbacksOf<T>()): the
+    // engine keeps a component on the Update, FixedUpdate and LateUpdate
+    // lists only for the ones it overrides.
+    enum Callback : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAllCallbacks = 7 };
+
 private:
     friend class Engine;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    std::uint64_t serial_ = 0;      // creation order: the lists run in it
+    std::uint8_t callbacks_ = kAllCallbacks;
+    bool listed_ = false;           // enabled, active and started: runs the per-frame callbacks
+    bool onLists_ = false;          // physically in the engine's lists (dropped lazily)
     const TypeDesc* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -92,5 +103,14 @@ private:
     bool destroyed_ = false;
     bool pendingStart_ = false;
 };
+
+// The per-frame callbacks T overrides, found at compile time: a type that
+// does not override Update names Component's own.
+template <class T>
+constexpr std::uint8_t CallbacksOf() {
+    return (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : Component::kUpdate) |
+           (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ? 0 : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : Component::kLateUpdate);
+}
 
 }  // namespace rifle

@@ -198,11 +198,7 @@ void Engine::Frame(float unscaledDt) {
             Time::inFixedTimeStep = true;
             Time::deltaTime = step;
             Time::fixedTime += step;
-            std::size_t n = live_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                Component* c = live_[i];
-                if (c->enableCalled_ && c->started_ && !c->destroyed_) Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-            }
+            RunList(lists_[1], "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
             for (auto& s : systems_) s->FixedStep(step);
             Time::inFixedTimeStep = false;
         }
@@ -210,23 +206,76 @@ void Engine::Frame(float unscaledDt) {
         Time::deltaTime = frameDelta;
     }
 
-    std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c->enableCalled_ && c->started_ && !c->destroyed_) Guarded(c, "Update", [c] { c->Update(); });
-    }
+    RunList(lists_[0], "Update", [](Component* c) { c->Update(); });
 
     scheduler_->RunDue(Time::time);
     routines_->Tick();
 
-    n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c->enableCalled_ && c->started_ && !c->destroyed_) Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    RunList(lists_[2], "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
     for (auto& s : systems_) s->EndFrame();
     EndOfFrame();
+}
+
+// ---- the per-frame lists ----
+
+template <class Fn>
+void Engine::RunList(DispatchList& list, const char* what, Fn&& call) {
+    SettleLists();
+    ++passes_;
+    // Indexes, not iterators: nothing is inserted during the pass, and a
+    // component that leaves only has its flag cleared.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (c->listed_) Guarded(c, what, [&] { call(c); });
+    }
+    --passes_;
+}
+
+void Engine::Enlist(Component* c) {
+    if (c->listed_ || c->destroyed_ || (c->callbacks_ & Component::kAllCallbacks) == 0) return;
+    c->listed_ = true;
+    if (c->onLists_) return;  // left and came back before the lists dropped it
+    c->onLists_ = true;
+    joining_.push_back(c);
+    if (passes_ == 0) SettleLists();
+}
+
+void Engine::Delist(Component* c) {
+    if (!c->listed_) return;
+    c->listed_ = false;
+    listsStale_ = true;
+}
+
+void Engine::SettleLists() {
+    if (passes_ > 0) return;
+    if (listsStale_) {
+        listsStale_ = false;
+        for (DispatchList& l : lists_)
+            std::erase_if(l.items, [](Component* c) {
+                if (c->listed_) return false;
+                c->onLists_ = false;
+                return true;
+            });
+    }
+    if (joining_.empty()) return;
+    auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+    for (Component* c : joining_) {
+        if (!c->listed_) {
+            c->onLists_ = false;
+            continue;
+        }
+        for (DispatchList& l : lists_) {
+            if (!(c->callbacks_ & l.callback)) continue;
+            // Mostly in creation order already: the place is usually the end.
+            if (l.items.empty() || bySerial(l.items.back(), c))
+                l.items.push_back(c);
+            else
+                l.items.insert(std::lower_bound(l.items.begin(), l.items.end(), c, bySerial), c);
+        }
+    }
+    joining_.clear();
 }
 
 void Engine::RunStarts() {
@@ -238,6 +287,7 @@ void Engine::RunStarts() {
         c->pendingStart_ = false;
         pendingStart_[i] = nullptr;
         Guarded(c, "Start", [c] { c->Start(); });
+        if (c->enableCalled_ && !c->destroyed_) Enlist(c);
     }
     std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->destroyed_ || c->started_; });
 }
@@ -327,7 +377,7 @@ void Engine::UnloadScene(Scene& scene) {
 GameObject* Engine::Adopt(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
-    for (const auto& c : raw->components_) live_.push_back(c.get());
+    for (const auto& c : raw->components_) c->serial_ = nextSerial_++;
     return raw;
 }
 
@@ -409,6 +459,7 @@ void Engine::PropagateActive(GameObject* go) {
             } else {
                 if (c->enableCalled_) {
                     c->enableCalled_ = false;
+                    Delist(c);
                     Guarded(c, "OnDisable", [c] { c->OnDisable(); });
                 }
                 routines_->StopAll(c);
@@ -421,7 +472,7 @@ void Engine::PropagateActive(GameObject* go) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
-    live_.push_back(c);
+    if (c->serial_ == 0) c->serial_ = nextSerial_++;
     GameObject* go = c->gameObject_;
     if (go->activeInHierarchy_) {
         c->awoken_ = true;
@@ -439,8 +490,10 @@ void Engine::OnComponentEnabledChanged(Component* c) {
             c->pendingStart_ = true;
             pendingStart_.push_back(c);
         }
+        if (c->started_ && c->enableCalled_) Enlist(c);
     } else if (!shouldRun && c->enableCalled_) {
         c->enableCalled_ = false;
+        Delist(c);
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
@@ -497,6 +550,7 @@ void Engine::MarkDestroyed(GameObject* go) {
                 Component* c = g->components_[i].get();
                 if (c->enableCalled_) {
                     c->enableCalled_ = false;
+                    Delist(c);
                     Guarded(c, "OnDisable", [c] { c->OnDisable(); });
                 }
             }
@@ -509,6 +563,7 @@ void Engine::MarkDestroyed(GameObject* go) {
             routines_->StopAll(c);
             if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             c->destroyed_ = true;
+            Delist(c);
             c->Invalidate();
         }
     }
@@ -527,11 +582,13 @@ void Engine::MarkDestroyed(Component* c) {
     if (c->destroyed_) return;
     if (c->enableCalled_) {
         c->enableCalled_ = false;
+        Delist(c);
         Guarded(c, "OnDisable", [c] { c->OnDisable(); });
     }
     routines_->StopAll(c);
     if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed_ = true;
+    Delist(c);
     c->Invalidate();
     needsSweep_ = true;
 }
@@ -545,9 +602,12 @@ void Engine::MarkDontDestroyOnLoad(GameObject* go) {
 }
 
 void Engine::Sweep() {
-    if (!needsSweep_) return;
+    // Never under a dispatch pass (a scene load finished from an Update):
+    // the pass still holds the components; the frame's end sweeps them.
+    if (!needsSweep_ || passes_ > 0) return;
     needsSweep_ = false;
-    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    // The lists never hold freed memory: destroyed components left them.
+    SettleLists();
     std::erase_if(pendingStart_, [](Component* c) { return c == nullptr || c->destroyed_; });
     for (auto& o : objects_)
         if (!o->destroyed_)

@@ -17,6 +17,7 @@
 //   9. end of frame: destroys, then a requested scene load, then memory of
 //      destroyed objects is freed
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Value.h"
 
@@ -168,7 +170,24 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> dontDestroy_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;
+    // The per-frame lists: the components that run each callback, in
+    // creation order. Only types that override a callback are on its list;
+    // a component is listed while enabled, active and started. Leaving is a
+    // flag (the list drops it before its next pass); joining during a pass
+    // waits for the pass to end.
+    struct DispatchList {
+        std::vector<Component*> items;
+        std::uint8_t callback;
+    };
+    std::array<DispatchList, 3> lists_{{{{}, Component::kUpdate}, {{}, Component::kFixedUpdate}, {{}, Component::kLateUpdate}}};
+    std::vector<Component*> joining_;
+    std::uint64_t nextSerial_ = 1;
+    int passes_ = 0;          // dispatch passes under way
+    bool listsStale_ = false;  // some listed component left
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    void SettleLists();
+    template <class Fn> void RunList(DispatchList& list, const char* what, Fn&& call);
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

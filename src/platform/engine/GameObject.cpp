@@ -198,11 +198,12 @@ void GameObject::SetActive(bool active) {
     if (!awakeDeferred_) Engine::Get().PropagateActive(this);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeDesc* type) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeDesc* type, std::uint8_t callbacks) {
     if (destroyed_) return nullptr;
     if (!type) type = TypeRegistry::Find(typeid(*c));
     c->gameObject_ = this;
     c->type_ = type;
+    c->callbacks_ = callbacks;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (!awakeDeferred_) Engine::Get().OnComponentAttached(raw);
@@ -211,7 +212,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeDesc* type
 
 Component* GameObject::AddComponent(const TypeDesc& type) {
     if (!type.create) return nullptr;
-    return Attach(type.create(), &type);
+    return Attach(type.create(), &type, type.callbacks);
 }
 
 Component* GameObject::GetComponent(const TypeDesc& type) const {

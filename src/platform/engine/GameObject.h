@@ -165,7 +165,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-    Component* Attach(std::unique_ptr<Component> c, const TypeDesc* type);
+    Component* Attach(std::unique_ptr<Component> c, const TypeDesc* type, std::uint8_t callbacks);
     template <class T, class Visit> bool VisitChildren(bool includeInactive, Visit&& v) const;
 
     Transform transform_{this};
@@ -194,7 +194,7 @@ void DontDestroyOnLoad(GameObject* go);
 
 template <class T>
 T* GameObject::AddComponent() {
-    return static_cast<T*>(Attach(std::make_unique<T>(), nullptr));
+    return static_cast<T*>(Attach(std::make_unique<T>(), nullptr, CallbacksOf<T>()));
 }
 
 template <class T>

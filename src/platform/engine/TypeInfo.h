@@ -67,6 +67,7 @@ public:
     std::string name;
     const std::type_info* cppType = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for static classes
+    std::uint8_t callbacks = Component::kAllCallbacks;    // the per-frame callbacks it overrides
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<StaticFieldInfo> staticFields;
@@ -232,6 +233,7 @@ bool TypeRegistry::RegisterComponent(const char* name) {
     static_assert(std::is_base_of_v<Component, T>, "RIFLEMAN_COMPONENT needs a Component");
     TypeDesc& d = Add(name, typeid(T));
     d.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    d.callbacks = CallbacksOf<T>();
     TypeInfo<T> info(d);
     T::Describe(info);
     return true;
