@@ -208,3 +208,18 @@ TEST_F(NavTest, UngriddableLevelsGoOnWithoutAMesh) {
 }
 
 }  // namespace
+
+// The project file sets the build's sizes; a bad entry is named and skipped.
+TEST_F(NavTest, ProjectFileSetsTheBuildSizes) {
+    WriteFile("scenes/project.json", R"({"scenes": ["First"], "navigation": {"cellSize": 0.5, "agentRadius": 0.6,
+        "cellHeight": -1, "voxels": 3}})");
+    LogCapture log;
+    StartEngine();
+    EXPECT_FLOAT_EQ(nav().settings.cellSize, 0.5f);
+    EXPECT_FLOAT_EQ(nav().settings.agentRadius, 0.6f);
+    EXPECT_FLOAT_EQ(nav().settings.cellHeight, NavMeshSettings{}.cellHeight);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "navigation.cellHeight must be a number above 0"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "navigation: unknown key 'voxels'"));
+    FloorAndWall();
+    EXPECT_TRUE(nav().Rebuild());
+}

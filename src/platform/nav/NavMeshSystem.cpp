@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
@@ -57,6 +58,42 @@ void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNa
 
 NavMeshSystem::NavMeshSystem() : filter_(std::make_unique<dtQueryFilter>()) {
     filter_->setIncludeFlags(kWalkFlag);
+    ApplyProjectSettings();
+}
+
+// The "navigation" section of scenes/project.json sets the build's agent
+// and voxel sizes: {"cellSize": 0.3, "cellHeight": 0.1, "agentRadius": 0.4}.
+// The build cost grows with the square of 1 / cellSize. A bad entry is
+// logged and skipped.
+void NavMeshSystem::ApplyProjectSettings() {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    const Json& project = engine->projectSettings();
+    auto section = project.find("navigation");
+    if (section == project.end()) return;
+    const std::string where = engine->projectFile() + ": navigation";
+    if (!section->is_object()) {
+        Log::Error(where + " must be an object");
+        return;
+    }
+    const std::pair<const char*, float*> keys[] = {
+        {"agentRadius", &settings.agentRadius}, {"agentHeight", &settings.agentHeight},
+        {"agentMaxClimb", &settings.agentMaxClimb}, {"agentMaxSlope", &settings.agentMaxSlope},
+        {"cellSize", &settings.cellSize}, {"cellHeight", &settings.cellHeight}, {"minRegionArea", &settings.minRegionArea}};
+    for (const auto& [key, value] : section->items()) {
+        float* target = nullptr;
+        for (const auto& [name, field] : keys)
+            if (key == name) target = field;
+        if (!target) {
+            Log::Error(where + ": unknown key '" + key + "'");
+            continue;
+        }
+        if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 1000) {
+            Log::Error(where + "." + key + " must be a number above 0");
+            continue;
+        }
+        *target = value.get<float>();
+    }
 }
 
 NavMeshSystem::~NavMeshSystem() = default;

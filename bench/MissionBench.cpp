@@ -1,0 +1,66 @@
+// The mission scenes: loading each from its file (with its templates,
+// assets and navigation mesh), and a mission frame of the largest level
+// (DesertMode level 5, every soldier placed) once the player has started it.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchEngine.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/Value.h"
+#include "mission/StartMissionObjective.h"
+#include "platform/engine/GameObject.h"
+#include "state/GlobalConstant.h"
+
+using namespace rifle;
+
+namespace {
+
+void LoadOrFail(Engine& engine, const std::string& scene, benchmark::State& state) {
+    std::string error;
+    if (!engine.LoadSceneFileNow(engine.ScenePath(scene), -1, &error)) state.SkipWithError(error.c_str());
+}
+
+// Caches cleared each time: templates and assets read from disk, as on the
+// first visit to the scene.
+void BM_LoadMissionSceneCold(benchmark::State& state, const char* scene) {
+    auto engine = MakeBenchEngine();
+    for (auto _ : state) {
+        Template::ClearCache();
+        Assets::ClearCache();
+        LoadOrFail(*engine, scene, state);
+    }
+}
+
+// A retry or a second mission: templates and assets already cached.
+void BM_LoadMissionSceneWarm(benchmark::State& state, const char* scene) {
+    auto engine = MakeBenchEngine();
+    LoadOrFail(*engine, scene, state);
+    for (auto _ : state) LoadOrFail(*engine, scene, state);
+}
+
+void BM_MissionFrameLargestLevel(benchmark::State& state) {
+    auto engine = MakeBenchEngine();
+    GlobalConstant::selectedlevel = 5;
+    GlobalConstant::currentChapterPlay = 0;
+    LoadOrFail(*engine, "DesertMode", state);
+    engine->Frame(1.0f / 60.0f);
+    if (GameObject* panel = GameObject::Find("/MissionUI/Canvas/Objective"))
+        if (auto* objective = panel->GetComponent<StartMissionObjective>()) objective->StartMission();
+    for (int i = 0; i < 60; ++i) engine->Frame(1.0f / 60.0f);
+    // Keep the mission running: no success, no game over.
+    GlobalConstant::targetKill = 1 << 30;
+    for (auto _ : state) engine->Frame(1.0f / 60.0f);
+    state.counters["enemies"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, DesertMode, "DesertMode")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, JungleMode, "JungleMode")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadMissionSceneWarm, DesertMode, "DesertMode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrameLargestLevel)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
