@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 
 using namespace rifle;
 
@@ -89,7 +89,7 @@ void NavigationIndicators::LateUpdate() {
         if (!m->gameObject()->activeSelf()) m->gameObject()->SetActive(true);
         m->anchoredPosition = Vec2(at.x / std::max(scale.x, 1e-6f), at.y / std::max(scale.y, 1e-6f));
         m->transform()->SetLocalRotation(QuatAngleAxis(-angle, kVecForward));
-        if (auto* g = m->GetComponent<Image>()) g->color = o->color;
+        if (auto* g = m->GetComponent<Graphic>()) g->color = o->color;
         offScreen += inView ? 0 : 1;
     }
     for (size_t i = used; i < pool_.size(); ++i)
