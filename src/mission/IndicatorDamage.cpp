@@ -23,6 +23,11 @@ IndicatorDamage* IndicatorDamage::GlobalRefrence() {
     return globalRefrence_.get();
 }
 
+void IndicatorDamage::Start() {
+    if (!player)
+        if (GameObject* p = GameObject::FindWithTag("Player")) player = p->transform();
+}
+
 void IndicatorDamage::OnDestroy() {
     if (globalRefrence_.get() == this) globalRefrence_ = nullptr;
 }

@@ -13,7 +13,7 @@
 
 class IndicatorDamage : public rifle::Component {
 public:
-    rifle::Ref<rifle::Transform> player;
+    rifle::Ref<rifle::Transform> player;  // the object tagged "Player" when unset
     bool useDirection = false;  // take the attacker's own forward axis as the incoming direction
 
     rifle::Ref<rifle::Transform> otherTransform;  // the last attacker
@@ -25,6 +25,7 @@ public:
     static IndicatorDamage* GlobalRefrence();
 
     void indicatorArrow(rifle::Ref<rifle::Transform> obj);
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -32,6 +32,11 @@ float NavigationCompass::DeltaAngle(float a, float b) {
     return d - 180.0f;
 }
 
+void NavigationCompass::Start() {
+    if (!player)
+        if (GameObject* p = GameObject::FindWithTag("Player")) player = p->transform();
+}
+
 void NavigationCompass::LateUpdate() {
     Transform* p = player.get();
     if (!p) return;

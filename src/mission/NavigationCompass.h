@@ -13,7 +13,7 @@
 
 class NavigationCompass : public rifle::Component {
 public:
-    rifle::Ref<rifle::Transform> player;
+    rifle::Ref<rifle::Transform> player;  // the object tagged "Player" when unset
     rifle::Ref<rifle::Text> bearingText;
     std::vector<rifle::Ref<rifle::RectTransform>> marks;
     std::vector<float> markHeadings;  // degrees, one per mark
@@ -27,6 +27,7 @@ public:
     // a - b folded into [-180, 180).
     static float DeltaAngle(float a, float b);
 
+    void Start() override;
     void LateUpdate() override;
 
     static void Describe(rifle::TypeInfo<NavigationCompass>& t);

@@ -33,6 +33,8 @@ void NavigationMinimap::Describe(TypeInfo<NavigationMinimap>& t) {
 }
 
 void NavigationMinimap::Start() {
+    if (!player)
+        if (GameObject* p = GameObject::FindWithTag("Player")) player = p->transform();
     resolution = std::clamp(resolution, 8, 1024);
     maxMarkers = std::clamp(maxMarkers, 0, 256);
     Image* img = map.get();

@@ -18,7 +18,7 @@
 
 class NavigationMinimap : public rifle::Component {
 public:
-    rifle::Ref<rifle::Transform> player;
+    rifle::Ref<rifle::Transform> player;      // the object tagged "Player" when unset
     rifle::Ref<rifle::Image> map;             // its rect holds the markers
     rifle::Ref<rifle::RectTransform> playerMarker;
     rifle::Template markerTemplate;           // a small Image, made maxMarkers times under map
