@@ -69,10 +69,16 @@ void NavigationIndicators::LateUpdate() {
                 if (objectives_.size() >= pool_.size()) break;
                 objectives_.push_back(c);
             }
+        camera_ = Camera::main();
+        if (!camera_) {
+            const auto cams = Camera::allCameras();
+            if (!cams.empty()) camera_ = cams.back();
+        }
         nextRefresh_ = static_cast<float>(Time::time) + std::max(refreshInterval, 0.05f);
     }
     offScreen = 0;
-    const Camera* cam = Camera::main();
+    const Camera* cam = camera_.get();
+    if (cam && !cam->isActiveAndEnabled()) cam = nullptr;
     const RectTransform* self = GetComponent<RectTransform>();
     const Vec2 scale = self ? self->ScreenScale() : Vec2(1, 1);
     const Vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

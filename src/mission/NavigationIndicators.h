@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 class NavigationIndicators : public rifle::Component {
@@ -36,5 +37,6 @@ public:
 private:
     std::vector<rifle::Ref<rifle::RectTransform>> pool_;
     std::vector<rifle::Ref<rifle::Component>> objectives_;
+    rifle::Ref<rifle::Camera> camera_;  // the main camera, else the first one drawing
     float nextRefresh_ = 0;
 };
