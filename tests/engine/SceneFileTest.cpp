@@ -81,6 +81,30 @@ TEST_F(SceneFileTest, ButtonBindingsPassTheSendersName) {
     EXPECT_EQ(r->pings, 1);
 }
 
+TEST_F(SceneFileTest, AHandlerThatRewiresItsEventFinishesTheCallAsItBegan) {
+    LoadScene(R"({"objects": [
+        {"name": "Mission", "components": [{"type": "Recorder"}]},
+        {"name": "btn", "components": [{"type": "Clicker", "onClick": [
+            {"target": "/Mission", "component": "Recorder", "operation": "Ping"}]}]}]})");
+    GameObject* btn = engine().FindAny("btn");
+    Event& ev = btn->GetComponent<Clicker>()->onClick;
+    std::vector<std::string> heard;
+    ev.AddListener([&] {
+        heard.push_back("first");
+        ev.RemoveAllListeners();
+        ev.AddListener([&] { heard.push_back("added"); });
+    });
+    ev.AddListener([&] { heard.push_back("second"); });
+    const Event copy = ev;
+    ev.Invoke(btn);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    heard.clear();
+    ev.Invoke(btn);
+    EXPECT_EQ(heard, (std::vector<std::string>{"added"}));
+    EXPECT_EQ(engine().FindAny("Mission")->GetComponent<Recorder>()->pings, 2);
+    EXPECT_EQ(copy.ListenerCount(), 3u) << "a copy keeps what it was given";
+}
+
 TEST_F(SceneFileTest, TemplatesSpawnWithTheirOwnReferences) {
     WriteFile("scenes/templates/Enemy.template.json", R"({"name": "Enemy", "tag": "Enemy",
         "components": [{"type": "Recorder", "other": "/Enemy/Gun"}], "children": [{"name": "Gun"}]})");

@@ -22,11 +22,25 @@ Json Substitute(const Json& args, const GameObject* sender, const Json& value) {
 
 }  // namespace
 
+const std::vector<Event::Binding>& Event::bindings() const {
+    static const std::vector<Binding> none;
+    return state_ ? state_->bindings : none;
+}
+
+Event::State& Event::Mutable() {
+    if (!state_)
+        state_ = std::make_shared<State>();
+    else if (state_.use_count() > 1)
+        state_ = std::make_shared<State>(*state_);
+    return *state_;
+}
+
 void Event::Invoke(const GameObject* sender, const Json& value) const {
-    // Copy first: a handler may rewire or destroy what sent the event.
-    std::vector<Binding> bound = bindings;
-    auto listeners = listeners_;
-    for (const Binding& b : bound) {
+    // Holding a share makes a handler's change copy instead of editing the
+    // lists under this loop.
+    const std::shared_ptr<const State> hold = state_;
+    if (!hold) return;
+    for (const Binding& b : hold->bindings) {
         GameObject* target = b.target.get();
         if (!target) {
             Log::Error("Event: the target of " + b.source.dump() + " is gone");
@@ -38,12 +52,12 @@ void Event::Invoke(const GameObject* sender, const Json& value) const {
             continue;
         }
         try {
-            b.operation->call(c, Substitute(b.args, sender, value), GlobalValueContext::Get());
+            b.operation->call(c, b.substitutes ? Substitute(b.args, sender, value) : b.args, GlobalValueContext::Get());
         } catch (const std::exception& e) {
             Log::Error("Event " + b.component->name + "." + b.operation->name + " failed: " + e.what());
         }
     }
-    for (const auto& l : listeners) l(value);
+    for (const auto& l : hold->listeners) l(value);
 }
 
 Event ValueTraits<Event>::Read(const Json& j, const ValueContext& ctx) {
@@ -79,14 +93,16 @@ Event ValueTraits<Event>::Read(const Json& j, const ValueContext& ctx) {
         if (!out.operation)
             throw ValueError(at + typeName + " has no operation " + opName + " taking " + std::to_string(out.args.size()) +
                              " argument" + (out.args.size() == 1 ? "" : "s"));
-        ev.bindings.push_back(std::move(out));
+        for (const Json& a : out.args)
+            if (a.is_string() && (a.get<std::string>() == "$name" || a.get<std::string>() == "$value")) out.substitutes = true;
+        ev.AddBinding(std::move(out));
     }
     return ev;
 }
 
 Json ValueTraits<Event>::Write(const Event& e) {
     Json a = Json::array();
-    for (const auto& b : e.bindings) a.push_back(b.source);
+    for (const auto& b : e.bindings()) a.push_back(b.source);
     return a;
 }
 

@@ -7,6 +7,7 @@
 //                "operation": "BtnClick", "arg": "$name"}]
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,21 +27,35 @@ public:
         const TypeDesc* component = nullptr;
         const OperationInfo* operation = nullptr;
         Json args = Json::array();
+        bool substitutes = false;  // an argument says "$name" or "$value"
         Json source;  // the binding as written, for Write()
     };
 
-    std::vector<Binding> bindings;
-
-    void AddListener(std::function<void()> f) { listeners_.push_back([f = std::move(f)](const Json&) { f(); }); }
-    void AddValueListener(std::function<void(const Json&)> f) { listeners_.push_back(std::move(f)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t ListenerCount() const { return listeners_.size() + bindings.size(); }
+    const std::vector<Binding>& bindings() const;
+    void AddBinding(Binding b) { Mutable().bindings.push_back(std::move(b)); }
+    void AddListener(std::function<void()> f) {
+        Mutable().listeners.push_back([f = std::move(f)](const Json&) { f(); });
+    }
+    void AddValueListener(std::function<void(const Json&)> f) { Mutable().listeners.push_back(std::move(f)); }
+    void RemoveAllListeners() {
+        if (state_ && !state_->listeners.empty()) Mutable().listeners.clear();
+    }
+    size_t ListenerCount() const { return state_ ? state_->listeners.size() + state_->bindings.size() : 0; }
 
     // Runs every binding (logging, not throwing, what fails) and listener.
+    // A handler may rewire or clear this event, or copy it: the call goes on
+    // with the bindings it started with, and the change counts from the
+    // next call. Nothing is copied unless a handler changes the event.
     void Invoke(const GameObject* sender, const Json& value = nullptr) const;
 
 private:
-    std::vector<std::function<void(const Json&)>> listeners_;
+    struct State {
+        std::vector<Binding> bindings;
+        std::vector<std::function<void(const Json&)>> listeners;
+    };
+    // Copy-on-write: a running Invoke (or a copy of the event) shares the state.
+    State& Mutable();
+    std::shared_ptr<State> state_;
 };
 
 template <>
