@@ -127,6 +127,47 @@ TEST_F(SceneFileTest, TemplatesSpawnWithTheirOwnReferences) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 2u);
 }
 
+TEST_F(SceneFileTest, EverySpawnOfACompiledTemplateIsAWholeCopyOfItsOwn) {
+    // A nested template with an override, an inactive child and a disabled
+    // component: the second spawn must not point into the first.
+    WriteFile("scenes/templates/Gun.template.json", R"({"name": "Gun", "layer": 3,
+        "components": [{"type": "Recorder", "value": 1, "other": "/Gun/Muzzle"}], "children": [{"name": "Muzzle"}]})");
+    WriteFile("scenes/templates/Squad.template.json", R"({"name": "Squad", "components": [
+        {"type": "Recorder", "other": "/Squad/Sniper/Muzzle", "label": "lead"}], "children": [
+        {"template": "Gun", "name": "Sniper", "position": [0, 2, 0],
+         "overrides": [{"component": "Recorder", "fields": {"value": 7}}]},
+        {"name": "Reserve", "active": false, "components": [{"type": "Recorder", "enabled": false}]}]})");
+    Template squad = Template::Get("Squad");
+    GameObject* a = Instantiate(squad);
+    GameObject* b = Instantiate(squad, Vec3(10, 0, 0), QuatIdentity());
+    ASSERT_TRUE(a && b);
+    for (GameObject* s : {a, b}) {
+        SCOPED_TRACE(s == a ? "first" : "second");
+        GameObject* sniper = s->transform()->Find("Sniper")->gameObject();
+        GameObject* reserve = s->transform()->Find("Reserve")->gameObject();
+        EXPECT_EQ(s->GetComponent<Recorder>()->other.get(), s->transform()->Find("Sniper/Muzzle")->gameObject());
+        EXPECT_EQ(s->GetComponent<Recorder>()->label, "lead");
+        EXPECT_EQ(sniper->GetComponent<Recorder>()->value, 7);
+        EXPECT_EQ(sniper->GetComponent<Recorder>()->other.get(), sniper->transform()->Find("Muzzle")->gameObject());
+        EXPECT_EQ(sniper->layer, 3);
+        EXPECT_NEAR(sniper->transform()->localPosition().y, 2, 1e-6);
+        EXPECT_FALSE(reserve->activeSelf());
+        EXPECT_FALSE(reserve->GetComponent<Recorder>()->enabled());
+    }
+    EXPECT_NEAR(b->transform()->Find("Sniper")->position().x, 10, 1e-5);
+
+    WriteFile("scenes/templates/Broken.template.json", R"({"name": "Broken", "components": [{"type": "Recorder", "other": "/Nowhere"}]})");
+    Template broken = Template::Get("Broken");
+    for (int i = 0; i < 2; ++i) {
+        LogCapture cap;
+        EXPECT_EQ(Instantiate(broken), nullptr);
+        ASSERT_EQ(cap.Lines().size(), 1u) << "every spawn reports the template's one error";
+        EXPECT_NE(cap.Lines()[0].text.find("scenes/templates/Broken.template.json: object /Broken, component Recorder, field other"),
+                  std::string::npos)
+            << cap.Lines()[0].text;
+    }
+}
+
 struct BadFile {
     const char* what;
     const char* json;

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonReader.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TemplatePlan.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rifle {
@@ -144,7 +145,8 @@ public:
 
     GameObject* BuildTemplateRoot(const Template& t, Transform* parent, int depth) {
         auto fc = std::make_unique<FileContext>();
-        fc->file = Label(t.file(), engine_);
+        fc->file = t.label();
+        used_.push_back(t);
         FileContext& ref = *fc;
         contexts_.push_back(std::move(fc));
         GameObject* root = Build(t.data(), ref, parent, "", depth);
@@ -234,6 +236,8 @@ public:
     }
 
     std::vector<std::unique_ptr<FileContext>> contexts_;
+    std::vector<Template> used_;  // every template built, nested ones too
+    const std::vector<PendingField>& pending() const { return pending_; }
 
 private:
     struct Override {
@@ -264,6 +268,78 @@ void Fail(LoadResult& r, const LoadError& e) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- compiled templates ----
+
+// Builds the template once (never woken) and writes down what was built.
+void Compile(const Template& t, Engine& engine, TemplatePlan& plan) {
+    plan = TemplatePlan{};
+    plan.compiled = true;
+    LoadResult proto;
+    Builder b(engine, proto);
+    try {
+        b.BuildTemplateRoot(t, nullptr, 1);
+        Finish(b, proto);
+    } catch (const LoadError& e) {
+        plan.error = e.what();
+        return;
+    } catch (const Json::exception& e) {
+        plan.error = t.label() + ": " + Utf8Safe(e.what());
+        return;
+    }
+    std::unordered_map<const GameObject*, int> objectIndex;
+    std::unordered_map<const Component*, int> partIndex;
+    for (const auto& o : proto.objects) {
+        TemplatePlan::Object po;
+        const Transform* tr = o->transform();
+        po.name = o->name;
+        po.tag = o->tag;
+        po.layer = o->layer;
+        po.active = o->activeSelf();
+        po.parent = tr->parent() ? objectIndex.at(tr->parent()->gameObject()) : -1;
+        po.position = tr->localPosition();
+        po.rotation = tr->localRotation();
+        po.scale = tr->localScale();
+        const int index = static_cast<int>(plan.objects.size());
+        objectIndex.emplace(o.get(), index);
+        plan.objects.push_back(std::move(po));
+        for (const auto& c : o->components()) {
+            partIndex.emplace(c.get(), static_cast<int>(plan.parts.size()));
+            plan.parts.push_back({index, c->type(), c->enabled()});
+        }
+    }
+    std::unordered_map<const FileContext*, int> contextIndex;
+    for (const auto& fc : b.contexts_) {
+        TemplatePlan::Context pc;
+        for (const auto& [path, go] : fc->paths) pc.paths.emplace(path, objectIndex.at(go));
+        contextIndex.emplace(fc.get(), static_cast<int>(plan.contexts.size()));
+        plan.contexts.push_back(std::move(pc));
+    }
+    for (const PendingField& p : b.pending())
+        plan.fields.push_back({partIndex.at(p.component), p.field, p.value, contextIndex.at(p.context),
+                               p.context->file + ": object " + p.objectPath + ", component " + p.component->TypeName() +
+                                   ", field " + p.field->name});
+    // The nested templates' JSON stays alive with the plan; the template's
+    // own stays with the template (keeping it here would be a cycle).
+    for (const Template& used : b.used_)
+        if (&used.plan() != &plan) plan.kept.push_back(used);
+}
+
+// A compiled template's paths, pointing at the copy being spawned.
+struct SpawnContext : ValueContext {
+    const TemplatePlan::Context* context = nullptr;
+    const std::vector<GameObject*>* made = nullptr;
+    GameObject* FindObject(const std::string& path) const override {
+        auto it = context->paths.find(path);
+        return it == context->paths.end() ? nullptr : (*made)[static_cast<std::size_t>(it->second)];
+    }
+};
+
+}  // namespace
+
+std::string SceneLoader::FileLabel(const std::string& path, const Engine& engine) { return Label(path, engine); }
 
 bool SceneLoader::ReadJsonFile(const std::string& path, Json& out, std::string& error) {
     std::string label = Engine::Current() ? Label(path, *Engine::Current()) : path;
@@ -314,16 +390,51 @@ LoadResult SceneLoader::LoadSceneJson(const Json& doc, const std::string& fileLa
 
 LoadResult SceneLoader::BuildTemplate(const Template& t, Engine& engine) {
     LoadResult r;
-    try {
-        Builder b(engine, r);
-        r.roots.push_back(b.BuildTemplateRoot(t, nullptr, 1));
-        Finish(b, r);
-    } catch (const LoadError& e) {
-        Fail(r, e);
-    } catch (const Json::exception& e) {
-        // A shape the checks above did not foresee: still one error, never a throw.
-        Fail(r, LoadError(Label(t.file(), engine) + ": " + Utf8Safe(e.what())));
+    TemplatePlan& plan = t.plan();
+    if (!plan.compiled) Compile(t, engine, plan);
+    if (!plan.error.empty()) {
+        r.error = plan.error;
+        return r;
     }
+    std::vector<GameObject*> made;
+    made.reserve(plan.objects.size());
+    r.objects.reserve(plan.objects.size());
+    for (const TemplatePlan::Object& o : plan.objects) {
+        auto go = std::make_unique<GameObject>(o.name);
+        GameObject* raw = go.get();
+        raw->tag = o.tag;
+        raw->layer = o.layer;
+        Transform* tr = raw->transform();
+        if (o.parent >= 0) tr->SetParent(made[static_cast<std::size_t>(o.parent)]->transform(), false);
+        tr->SetLocalPosition(o.position);
+        tr->SetLocalRotation(o.rotation);
+        tr->SetLocalScale(o.scale);
+        if (!o.active) raw->SetActive(false);
+        made.push_back(raw);
+        r.objects.push_back(std::move(go));
+    }
+    std::vector<Component*> parts;
+    parts.reserve(plan.parts.size());
+    for (const TemplatePlan::Part& p : plan.parts) {
+        Component* c = made[static_cast<std::size_t>(p.object)]->AddComponent(*p.type);
+        if (!p.enabled) c->SetEnabled(false);
+        parts.push_back(c);
+    }
+    std::vector<SpawnContext> contexts(plan.contexts.size());
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        contexts[i].context = &plan.contexts[i];
+        contexts[i].made = &made;
+    }
+    for (const TemplatePlan::Field& f : plan.fields) {
+        try {
+            f.field->set(*parts[static_cast<std::size_t>(f.part)], *f.value, contexts[static_cast<std::size_t>(f.context)]);
+        } catch (const std::exception& e) {
+            Fail(r, LoadError(f.where + ": " + e.what()));
+            return r;
+        }
+    }
+    r.roots.push_back(made.front());
+    r.ok = true;
     return r;
 }
 

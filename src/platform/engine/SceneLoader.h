@@ -28,7 +28,11 @@ class SceneLoader {
 public:
     static LoadResult LoadSceneFile(const std::string& path, Engine& engine);
     static LoadResult LoadSceneJson(const Json& doc, const std::string& fileLabel, Engine& engine);
+    // Spawns from the template's compiled plan (compiling it the first time).
     static LoadResult BuildTemplate(const Template& t, Engine& engine);
+    // A file as error lines name it: relative to the content folder when
+    // inside it.
+    static std::string FileLabel(const std::string& path, const Engine& engine);
     // Parses a JSON file; on failure `error` names the file and the place.
     static bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
 };

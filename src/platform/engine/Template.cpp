@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/TemplatePlan.h"
 
 namespace rifle {
 namespace {
@@ -31,7 +32,9 @@ Template Template::Get(const std::string& name) {
     Template t;
     t.name_ = name;
     t.file_ = file;
+    t.label_ = e ? SceneLoader::FileLabel(file, *e) : file;
     t.data_ = std::make_shared<const Json>(std::move(doc));
+    t.plan_ = std::make_shared<TemplatePlan>();
     cache.emplace(name, t);
     return t;
 }

@@ -10,6 +10,8 @@
 
 namespace rifle {
 
+struct TemplatePlan;
+
 class Template {
 public:
     Template() = default;
@@ -18,6 +20,11 @@ public:
     explicit operator bool() const { return valid(); }
     const Json& data() const { return *data_; }
     const std::string& file() const { return file_; }
+    // The file as error lines name it (relative to the content folder),
+    // worked out once.
+    const std::string& label() const { return label_; }
+    // The build plan, compiled on the first spawn and shared by every copy.
+    TemplatePlan& plan() const { return *plan_; }
 
     // Throws ValueError when the template is missing or malformed.
     static Template Get(const std::string& name);
@@ -26,7 +33,9 @@ public:
 private:
     std::string name_;
     std::string file_;
+    std::string label_;
     std::shared_ptr<const Json> data_;
+    std::shared_ptr<TemplatePlan> plan_;
 };
 
 template <>
