@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/JsonReader.h"
+#include "platform/engine/JsonAsset.h"
 
 namespace rifle {
 namespace {
@@ -19,12 +19,6 @@ constexpr PropertyNameEntry kPropertyNames[] = {
     {TrackProperty::LocalScaleY, "localScale.y"},       {TrackProperty::LocalScaleZ, "localScale.z"},
     {TrackProperty::LocalScale, "localScale"},          {TrackProperty::Active, "active"},
 };
-
-void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& what) {
-    for (const auto& [key, _] : j.items())
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-            throw ValueError(what + ": unknown key '" + key + "'");
-}
 
 float Seconds(const Json& j, const std::string& what) {
     if (!j.is_number()) throw ValueError(what + ": expected a number, got " + JsonKind(j));
@@ -127,22 +121,7 @@ Json AnimationClip::ToJson() const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& fullPath, std::string& error) {
-    Json doc;
-    if (!ReadJsonFile(fullPath, "", doc, error)) return nullptr;
-    try {
-        auto clip = FromJson(doc);
-        if (clip->name.empty()) {
-            // "anim/pop.json" is the clip "pop" unless it names itself.
-            std::string stem = fullPath.substr(fullPath.find_last_of('/') + 1);
-            clip->name = stem.substr(0, stem.find('.'));
-        }
-        return clip;
-    } catch (const Json::exception& e) {
-        error = Utf8Safe(e.what());
-    } catch (const ValueError& e) {
-        error = e.what();
-    }
-    return nullptr;
+    return LoadJsonAsset<AnimationClip>(fullPath, error);
 }
 
 std::shared_ptr<AnimationClip> ValueTraits<std::shared_ptr<AnimationClip>>::Read(const Json& j, const ValueContext&) {

@@ -331,9 +331,7 @@ void Engine::FinishPendingLoads() {
 }
 
 void Engine::RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async) {
-    int index = -1;
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i] == sceneName) index = static_cast<int>(i);
+    const int index = BuildIndexOf(sceneName);
     if (index < 0) {
         std::string msg = "Scene '" + sceneName + "' is not in the build list";
         Log::Error(msg);
@@ -650,8 +648,8 @@ GameObject* Engine::FindByPath(const std::string& path, bool includeInactive) co
     return nullptr;
 }
 
-GameObject* Engine::FindAny(const std::string& nameOrPath) const {
-    if (nameOrPath.find('/') != std::string::npos) return FindByPath(nameOrPath, true);
+GameObject* Engine::Find(const std::string& nameOrPath, bool includeInactive) const {
+    if (nameOrPath.find('/') != std::string::npos) return FindByPath(nameOrPath, includeInactive);
     GameObject* found = nullptr;
     Walk([&](GameObject* g) {
         if (g->name == nameOrPath) {
@@ -659,7 +657,7 @@ GameObject* Engine::FindAny(const std::string& nameOrPath) const {
             return true;
         }
         return false;
-    }, true);
+    }, includeInactive);
     return found;
 }
 
@@ -703,11 +701,11 @@ std::string SceneManager::SceneNameAt(int buildIndex) {
     return list[static_cast<size_t>(buildIndex)];
 }
 
-int SceneManager::BuildIndexOf(const std::string& name) {
-    const auto& list = Engine::Get().buildList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == name) return static_cast<int>(i);
-    return -1;
+int Engine::BuildIndexOf(const std::string& sceneName) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), sceneName);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
 }
+
+int SceneManager::BuildIndexOf(const std::string& name) { return Engine::Get().BuildIndexOf(name); }
 
 }  // namespace rifle

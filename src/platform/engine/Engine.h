@@ -86,6 +86,7 @@ public:
     Scene& dontDestroyScene() { return *dontDestroy_; }
     std::vector<Scene*> loadedScenes();
     const std::vector<std::string>& buildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& sceneName) const;  // -1 when not in the list
     bool IsKnownTag(const std::string& tag) const;
     int LayerFromName(const std::string& name) const;  // -1 unknown
     // scenes/project.json as read at start-up; services read their own
@@ -115,8 +116,9 @@ public:
     // The visitor returns true to stop.
     void Walk(const std::function<bool(GameObject*)>& visit, bool includeInactive) const;
     // Finds by name, or by path when it contains '/', across the loaded
-    // scenes, active or not.
-    GameObject* FindAny(const std::string& nameOrPath) const;
+    // scenes, in hierarchy order; inactive objects too when asked.
+    GameObject* Find(const std::string& nameOrPath, bool includeInactive) const;
+    GameObject* FindAny(const std::string& nameOrPath) const { return Find(nameOrPath, true); }
     GameObject* FindByPath(const std::string& path, bool includeInactive) const;
 
     Scheduler& scheduler() { return *scheduler_; }

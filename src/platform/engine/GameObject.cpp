@@ -60,12 +60,15 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::Recompute() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation × rotation × scale, written out: the rotation's columns
+    // scaled, the position in the last column.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f), Vec4(r[2] * localScale_.z, 0.0f),
+                     Vec4(localPosition_, 1.0f));
     if (parent_) {
         const WorldPose& p = parent_->World();
         world_.matrix = p.matrix * local;
-        world_.position = Vec3(p.matrix * Vec4(localPosition_, 1.0f));
+        world_.position = Vec3(world_.matrix[3]);
         world_.rotation = glm::normalize(p.rotation * localRotation_);
         world_.scale = p.scale * localScale_;
     } else {
@@ -227,20 +230,7 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) {
-    Engine& e = Engine::Get();
-    std::string key(nameOrPath);
-    if (key.find('/') != std::string::npos) return e.FindByPath(key, false);
-    GameObject* found = nullptr;
-    e.Walk([&](GameObject* g) {
-        if (g->name == key) {
-            found = g;
-            return true;
-        }
-        return false;
-    }, false);
-    return found;
-}
+GameObject* GameObject::Find(std::string_view nameOrPath) { return Engine::Get().Find(std::string(nameOrPath), false); }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;

@@ -1,17 +1,9 @@
 #include "platform/render/Material.h"
 
-#include "platform/engine/JsonReader.h"
+#include "platform/engine/JsonAsset.h"
 
 namespace rifle {
 namespace {
-
-void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& what) {
-    for (const auto& [key, _] : j.items()) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || key == a;
-        if (!ok) throw ValueError(what + ": unknown key '" + key + "'");
-    }
-}
 
 const Json& Section(const Json& j, const char* key) {
     const Json& s = j[key];
@@ -157,21 +149,7 @@ Json Material::ToJson() const {
 }
 
 std::shared_ptr<Material> Material::LoadAsset(const std::string& fullPath, std::string& error) {
-    Json doc;
-    if (!ReadJsonFile(fullPath, "", doc, error)) return nullptr;
-    try {
-        auto m = FromJson(doc);
-        if (m->name.empty()) {
-            std::string stem = fullPath.substr(fullPath.find_last_of('/') + 1);
-            m->name = stem.substr(0, stem.find('.'));
-        }
-        return m;
-    } catch (const Json::exception& e) {
-        error = Utf8Safe(e.what());
-    } catch (const ValueError& e) {
-        error = e.what();
-    }
-    return nullptr;
+    return LoadJsonAsset<Material>(fullPath, error);
 }
 
 std::shared_ptr<Material> ValueTraits<std::shared_ptr<Material>>::Read(const Json& j, const ValueContext&) {
