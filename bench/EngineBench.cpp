@@ -98,10 +98,14 @@ BENCHMARK(BM_LoadSceneFile)->Arg(1000)->Unit(benchmark::kMillisecond);
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Reading the world position of 10,000 objects (2,000 chains 5 deep) of
-// which every tenth moved this frame, against the same reads and writes on
-// a flat array of positions. "ratio" is hierarchy time / flat time.
+// Reading the world position of 10,000 objects (2,000 chains 5 deep), with
+// a tenth of them moved this frame, against the same reads and writes on a
+// flat array of positions. "ratio" is hierarchy time / flat time.
+// Arg 0: every tenth object is set (each other chain's root, so half the
+// objects' world poses change); arg 1: every tenth chain's root is set, so a
+// tenth of the world poses change.
 void BM_WorldPositions(benchmark::State& state) {
+    const std::size_t stride = state.range(0) == 0 ? 10 : 50;
     auto engine = MakeBenchEngine();
     constexpr int kChains = 2000, kDepth = 5;
     std::vector<Transform*> all;
@@ -122,7 +126,7 @@ void BM_WorldPositions(benchmark::State& state) {
     for (auto _ : state) {
         step += 0.001f;
         auto t0 = Clock::now();
-        for (std::size_t i = 0; i < all.size(); i += 10) all[i]->SetLocalPosition({1, step, 0});
+        for (std::size_t i = 0; i < all.size(); i += stride) all[i]->SetLocalPosition({1, step, 0});
         Vec3 sum(0);
         for (Transform* t : all) sum += t->position();
         benchmark::DoNotOptimize(sum);
@@ -139,7 +143,7 @@ void BM_WorldPositions(benchmark::State& state) {
     state.counters["ratio"] = ours / base;
     state.counters["ns_per_object"] = ours * 1e9 / (static_cast<double>(state.iterations()) * all.size());
 }
-BENCHMARK(BM_WorldPositions)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldPositions)->ArgName("tenthOfChains")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Has no per-frame callbacks of its own.
 class Idle : public Component {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -22,9 +23,8 @@ protected:
 
     void SetUp() override {
         rifle::Log::SetEcho(false);
-        content_ = std::filesystem::temp_directory_path() /
-                   ("rifleman-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(content_);
+        dir_ = std::make_unique<TempDir>();
+        content_ = dir_->Path();
         std::filesystem::create_directories(content_ / "scenes" / "templates");
         std::filesystem::create_directories(content_ / "assets");
         WriteFile("scenes/project.json", R"({"scenes": ["First", "Second"], "tags": ["Enemy", "Player"]})");
@@ -35,7 +35,7 @@ protected:
 
     void TearDown() override {
         engine_.reset();
-        std::filesystem::remove_all(content_);
+        dir_.reset();
     }
 
     void StartEngine() {
@@ -71,6 +71,7 @@ protected:
 
     rifle::Engine& engine() { return *engine_; }
 
+    std::unique_ptr<TempDir> dir_;
     std::filesystem::path content_;
     std::unique_ptr<rifle::Engine> engine_;
 };

@@ -9,22 +9,9 @@ RIFLEMAN_COMPONENT(TouchButton);
 
 void TouchButton::Describe(TypeInfo<TouchButton>& t) { t.field("buttonName", &TouchButton::buttonName); }
 
-bool TouchButton::IsLive() const {
-    if (!isActiveAndEnabled()) return false;
-    ControlSet* s = set_.get();
-    return !s || s->IsActive();
-}
-
-void TouchButton::OnEnable() {
-    set_ = GetComponentInParent<ControlSet>();
-    if (InputSystem* s = GetSystem<InputSystem>()) s->Add(this);
-}
-
-void TouchButton::OnDisable() {
-    // A hidden button must not stay held.
+void TouchButton::Release() {
     fingers_ = 0;
     state_.Reset();
-    if (InputSystem* s = GetSystem<InputSystem>()) s->Remove(this);
 }
 
 void TouchButton::OnPointerDown(const PointerEvent&) {

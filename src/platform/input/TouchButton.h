@@ -9,23 +9,20 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/input/ButtonState.h"
-#include "platform/input/ControlSet.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/input/TouchControl.h"
 
 namespace rifle {
 
-class TouchButton : public Component, public PointerHandler {
+class TouchButton : public TouchControl<TouchButton> {
 public:
     std::string buttonName = "Fire";
 
     // This frame's state (sampled with the rest of input).
     ButtonState& state() { return state_; }
     const ButtonState& state() const { return state_; }
-    // Taking part now: enabled and active, and its control set (if any) too.
-    bool IsLive() const;
+    // Lets go of every finger (when switched off).
+    void Release();
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
@@ -33,7 +30,6 @@ public:
 
 private:
     ButtonState state_;
-    Ref<ControlSet> set_;
     int fingers_ = 0;
 };
 

@@ -21,22 +21,6 @@ float TouchJoystick::AxisValue(std::string_view name) const {
     return 0;
 }
 
-bool TouchJoystick::IsLive() const {
-    if (!isActiveAndEnabled()) return false;
-    ControlSet* s = set_.get();
-    return !s || s->IsActive();
-}
-
-void TouchJoystick::OnEnable() {
-    set_ = GetComponentInParent<ControlSet>();
-    if (InputSystem* s = GetSystem<InputSystem>()) s->Add(this);
-}
-
-void TouchJoystick::OnDisable() {
-    Recenter();
-    if (InputSystem* s = GetSystem<InputSystem>()) s->Remove(this);
-}
-
 void TouchJoystick::Track(Vec2 screenPoint) {
     RectTransform* rt = GetComponent<RectTransform>();
     if (!rt || radius <= 0) return;

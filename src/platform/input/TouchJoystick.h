@@ -8,13 +8,12 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
-#include "platform/input/ControlSet.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/input/TouchControl.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rifle {
 
-class TouchJoystick : public Component, public PointerHandler {
+class TouchJoystick : public TouchControl<TouchJoystick> {
 public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -26,11 +25,10 @@ public:
     // The named axis; 0 for a name that is not this stick's.
     float AxisValue(std::string_view name) const;
     bool Provides(std::string_view axis) const { return axis == horizontalAxis || axis == verticalAxis; }
-    bool IsLive() const;
     bool isPressed() const { return finger_ != kNoFinger; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Lets go of the finger and springs back (when switched off).
+    void Release() { Recenter(); }
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
@@ -45,7 +43,6 @@ private:
 
     Vec2 value_{0, 0};
     int finger_ = kNoFinger;
-    Ref<ControlSet> set_;
 };
 
 }  // namespace rifle
