@@ -18,6 +18,10 @@ TEST_F(SplashSceneTest, SplashHoldsGameDataAndRewardDataThatSurviveLoads) {
     WriteFile("scenes/project.json", R"({"scenes": ["Splash", "FPS_Menu"]})");
     std::filesystem::copy_file(std::filesystem::path(RIFLEMAN_CONTENT_DIR) / "scenes" / "Splash.scene.json",
                                content_ / "scenes" / "Splash.scene.json");
+    // The title screen's pictures, font and string tables.
+    std::filesystem::copy(std::filesystem::path(RIFLEMAN_CONTENT_DIR) / "assets", content_ / "assets",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::copy_symlinks);
     WriteFile("scenes/FPS_Menu.scene.json", R"({"name": "FPS_Menu", "objects": [{"name": "Menu"}]})");
     StartEngine();
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Draws the menu's pictures: backgrounds, button faces and the lock icon.
+Plain PNG writer (zlib), no image library needed. Run from this folder."""
+import struct, zlib, math
+
+def png(path, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+    def chunk(tag, data):
+        c = tag + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        f.write(chunk(b"IEND", b""))
+
+def mix(a, b, t):
+    return [int(a[i] + (b[i] - a[i]) * t) for i in range(len(a))]
+
+# Backgrounds: the menu's dusk over dunes, the store's gunmetal.
+def menu_bg(x, y):
+    t = y / 143
+    sky = mix((36, 28, 22, 255), (120, 74, 40, 255), t)
+    dune = 104 + 12 * math.sin(x / 23.0) + 7 * math.sin(x / 9.0 + 1)
+    if y > dune:
+        sky = mix((58, 42, 28, 255), (30, 22, 16, 255), (y - dune) / 40)
+    return sky
+png("bg_menu.png", 256, 144, menu_bg)
+
+def store_bg(x, y):
+    base = mix((28, 33, 38, 255), (12, 14, 17, 255), y / 143)
+    if (x + y) % 16 == 0:
+        base = [min(255, c + 8) for c in base[:3]] + [255]
+    return base
+png("bg_store.png", 256, 144, store_bg)
+
+# Button faces: a lit bevel on a flat face, tinted by the Image colour.
+def face(top, bottom, border):
+    def px(x, y):
+        if x < 2 or y < 2 or x > 61 or y > 29:
+            return border
+        return mix(top, bottom, y / 31)
+    return px
+png("button_normal.png", 64, 32, face((70, 76, 70, 255), (44, 48, 44, 255), (20, 22, 20, 255)))
+png("button_pressed.png", 64, 32, face((236, 160, 40, 255), (190, 112, 20, 255), (90, 50, 10, 255)))
+png("gunbtn_normal.png", 64, 32, face((52, 58, 64, 255), (34, 38, 42, 255), (16, 18, 20, 255)))
+png("gunbtn_hover.png", 64, 32, face((230, 170, 60, 255), (170, 110, 30, 255), (255, 220, 120, 255)))
+
+# The padlock over a locked level.
+def lock(x, y):
+    cx = 15.5
+    body = 13 <= y <= 28 and 6 <= x <= 25
+    r = math.hypot(x - cx, y - 13)
+    shackle = y <= 13 and 6.5 <= r <= 9.5
+    hole = 18 <= y <= 23 and 14 <= x <= 17
+    if body and not hole:
+        return (210, 200, 180, 255)
+    if shackle:
+        return (170, 170, 170, 255)
+    return (0, 0, 0, 0)
+png("lock.png", 32, 32, lock)

@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+"""Writes the menu scene scenes/FPS_Menu.scene.json and the splash scene
+scenes/Splash.scene.json.
+
+The scenes are designer data; this script is how they are laid out, so a
+layout change is one edit here instead of hundreds of lines of JSON. The
+catalogue (guns, prices, ratings), the offers, the chapters and the level
+tables are the tables at the top. Run from the repository root:
+    scripts/make-menu-scenes.py
+Layout is for a 1280 x 720 canvas (16:9), origin at the centre, y up."""
+import json, os
+
+FONT = "fonts/wqy-microhei.ttc"   # the system font that draws all six scripts
+STORE_PAGE = "menus/bg_store.png"
+MENU_PAGE = "menus/bg_menu.png"
+
+# The framework's weapon set, in its order. Gun 0 is free and owned, gun 1
+# is every new player's default unlock; a won mission pays 600 a kill.
+GUNS = [
+    # key, price, clip, range, accuracy, fire rate (0..1)
+    ("gun.pistol",  0,     0.25, 0.30, 0.55, 0.35),
+    ("gun.smg",     0,     0.60, 0.40, 0.45, 0.90),
+    ("gun.rifle",   3000,  0.60, 0.70, 0.70, 0.75),
+    ("gun.shotgun", 5000,  0.15, 0.25, 0.30, 0.20),
+    ("gun.sniper",  8000,  0.10, 1.00, 0.95, 0.10),
+    ("gun.mg",      12000, 1.00, 0.65, 0.40, 1.00),
+]
+OFFERS = [(1, 500), (3, 2000), (5, 4000), (10, 10000)]  # views required, coins paid
+# Kill targets per level (the mission scenes' tables) and C4 points.
+KILLS = [3, 5, 7, 9, 12, 15]
+C4 = [0, 0, 1, 1, 2, 2]
+CHAPTERS = ["levels.chapter0", "levels.chapter1", "levels.chapter2"]
+LANGUAGE_KEYS = ["lang.english", "lang.chinese", "lang.japanese", "lang.korean", "lang.spanish", "lang.french"]
+DROPDOWN = ["English", "中文", "日本語", "한국어", "Español"]
+
+GOLD = [0.96, 0.76, 0.30, 1]
+WHITE = [0.95, 0.95, 0.92, 1]
+DIM = [0.75, 0.75, 0.72, 1]
+PANEL = [0.05, 0.06, 0.06, 0.94]
+BUTTON = [0.24, 0.30, 0.22, 1]
+ACCENT = [0.78, 0.42, 0.12, 1]
+
+
+def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rt((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def obj(name, comps, children=(), active=True):
+    o = {"name": name, "layer": "UI", "components": comps}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(color=(1, 1, 1, 1), sprite=None, **extra):
+    c = {"type": "Image", "color": list(color)}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def label(name, key=None, text="", pos=(0, 0), size=(300, 50), font=28, color=WHITE, align="MiddleCenter"):
+    comps = [rt(pos, size), {"type": "Text", "text": text, "font": FONT, "fontSize": font,
+                             "alignment": align, "color": list(color), "raycastTarget": False}]
+    if key:
+        comps.append({"type": "LocalizedText", "key": key})
+    return obj(name, comps)
+
+
+def call(target, component, operation, arg=None):
+    b = {"target": target, "component": component, "operation": operation}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, key, pos, size, clicks, color=BUTTON, font=26, text="", sprite=None, interactable=True, extra=(), active=True):
+    btn = {"type": "Button", "onClick": clicks}
+    if not interactable:
+        btn["interactable"] = False
+    return obj(name, [rt(pos, size), image(color, sprite), btn],
+               [label("Label", key, text, (0, 0), size, font)] + list(extra), active)
+
+
+def panel(name, size, children, active=False, comps=()):
+    return obj(name, [rt((0, 0), size), image(PANEL)] + list(comps), children, active)
+
+
+MENU = "/Menu"
+def menu_click(name, key, pos, size=(340, 70), **kw):
+    return button(name, key, pos, size, [call(MENU, "MainMenu_FPS", "BtnClick", "$name")], **kw)
+
+
+def first_menu():
+    # Hidden until the menu starts: the first launch opens the settings alone.
+    return obj("FirstMenu", [stretch()], active=False, children=[
+        label("Title", "menu.title", pos=(0, 210), size=(900, 120), font=96, color=GOLD),
+        label("Tagline", "splash.tagline", pos=(0, 130), size=(900, 40), font=26, color=DIM),
+        menu_click("btnPlay", "menu.play", (0, 30), (380, 86), color=ACCENT, font=36),
+        menu_click("btnSetting", "menu.settings", (0, -70)),
+        menu_click("btnFreeCoins", "menu.freecash", (0, -160)),
+        menu_click("btnRateUs", "menu.rateus", (-330, -290), (260, 56), font=22),
+        menu_click("btnMore", "menu.more", (0, -290), (260, 56), font=22),
+        menu_click("btnQuit", "menu.quit", (330, -290), (260, 56), font=22),
+    ])
+
+
+def settings_panel():
+    S = "/Canvas/SettingPanel"
+    quality = [button(n, k, (-110 + i * 190, 170), (170, 56), [call(S, "Setting", op)], color=WHITE, sprite="menus/button_normal.png", font=22)
+               for i, (n, k, op) in enumerate([("btnLow", "settings.low", "LowQuailty"),
+                                                ("btnMedium", "settings.medium", "MediumQuailty"),
+                                                ("btnHigh", "settings.high", "HighQuailty")])]
+    langs = [button("btnLanguage%d" % i, LANGUAGE_KEYS[i], (-110 + (i % 3) * 190, 80 - (i // 3) * 66), (170, 56),
+                    [call(S, "Setting", "setlangauge", i)], font=22) for i in range(6)]
+    options = [button("Option%d" % i, None, (0, -50 - i * 46), (280, 44),
+                      [call(S + "/LanguageDropdown", "Dropdown", "Select", i)], color=[0.16, 0.19, 0.16, 1], text=DROPDOWN[i], font=22)
+               for i in range(len(DROPDOWN))]
+    dropdown = obj("LanguageDropdown", [rt((80, -70), (280, 50)), image([0.16, 0.19, 0.16, 1]),
+                                        {"type": "Dropdown", "captionText": S + "/LanguageDropdown/Caption",
+                                         "list": S + "/LanguageDropdown/List", "options": DROPDOWN, "value": 0},
+                                        {"type": "LanguageDDController", "dropDown": S + "/LanguageDropdown"}],
+                   [label("Caption", None, DROPDOWN[0], (0, 0), (280, 50), 24),
+                    obj("List", [rt((0, 0), (280, 10))], options, active=False)])
+    slider = obj("SoundSlider", [rt((80, -160), (440, 24)), image([0.12, 0.12, 0.12, 1]),
+                                 {"type": "Slider", "fillRect": S + "/SoundSlider/Fill",
+                                  "handleRect": S + "/SoundSlider/Handle", "minValue": 0, "maxValue": 1, "value": 1}],
+                 [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), image(ACCENT)]),
+                  obj("Handle", [rt((0, 0), (28, 40), (1, 0.5)), image(WHITE)])])
+    children = [
+        label("Title", "settings.title", pos=(0, 250), size=(700, 60), font=44, color=GOLD),
+        label("QualityLabel", "settings.quality", pos=(-330, 170), size=(240, 50), align="MiddleLeft"),
+        *quality,
+        label("LanguageLabel", "settings.language", pos=(-330, 80), size=(240, 50), align="MiddleLeft"),
+        *langs,
+        label("VolumeLabel", "settings.volume", pos=(-330, -160), size=(240, 50), align="MiddleLeft"),
+        slider,
+        menu_click("btnBackMenu", "settings.back", (0, -250), (260, 60)),
+        dropdown,  # last, so its open list draws over the rows below it
+    ]
+    return panel("SettingPanel", (960, 620), children, comps=[
+        {"type": "Setting", "grahicBtnImage": [S + "/btnLow", S + "/btnMedium", S + "/btnHigh"],
+         "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png"}])
+
+
+def quit_panel():
+    return panel("QuitPanel", (640, 300), [
+        label("Question", "quit.question", pos=(0, 60), size=(600, 60), font=32),
+        menu_click("btnYes", "quit.yes", (-130, -60), (200, 64)),
+        menu_click("btnNo", "quit.no", (130, -60), (200, 64), color=ACCENT),
+    ])
+
+
+METAL = [0.22, 0.24, 0.27, 1]
+DARK = [0.12, 0.13, 0.14, 1]
+WOOD = [0.46, 0.30, 0.17, 1]
+# Each gun drawn from blocks: (x, y, w, h, colour) around the display centre.
+SHAPES = [
+    [(20, 30, 220, 46, METAL), (-55, -40, 56, 110, DARK), (10, -10, 40, 30, DARK), (125, 30, 30, 20, DARK)],
+    [(0, 30, 300, 50, METAL), (-30, -40, 40, 100, DARK), (60, -50, 30, 110, DARK), (-170, 30, 60, 34, DARK), (180, 32, 60, 16, DARK)],
+    [(0, 30, 380, 46, METAL), (-60, -30, 40, 90, DARK), (40, -55, 40, 100, DARK), (-240, 15, 110, 56, WOOD), (230, 34, 90, 14, DARK), (20, 65, 120, 18, DARK)],
+    [(30, 40, 400, 30, METAL), (30, 12, 300, 22, WOOD), (-230, 10, 120, 56, WOOD), (-120, -30, 36, 70, DARK)],
+    [(20, 30, 440, 30, METAL), (-50, 72, 180, 34, DARK), (-260, 15, 130, 56, WOOD), (-110, -30, 36, 80, DARK), (260, 32, 80, 12, DARK)],
+    [(0, 30, 420, 56, METAL), (-250, 20, 100, 60, DARK), (-20, -40, 70, 80, WOOD), (80, -30, 40, 80, DARK), (250, 34, 90, 18, DARK), (60, 75, 160, 20, DARK)],
+]
+
+
+def gun_display(i):
+    key = GUNS[i][0]
+    parts = [obj("Part%d" % k, [rt((x, y), (w, h)), image(c)]) for k, (x, y, w, h, c) in enumerate(SHAPES[i])]
+    return obj("Gun%d" % i, [rt((-200, 40), (640, 320))],
+               [label("Name", key, pos=(0, 140), size=(600, 50), font=34, color=GOLD)] + parts, active=False)
+
+
+def store_panel():
+    W = "/Canvas/WeaponPanel"
+    P = W + "/StorePage"
+    st = lambda op, arg=None: [call(W, "Store", op, arg)]
+    bars = []
+    for r, (key, field) in enumerate([("store.clip", "clip"), ("store.range", "range"),
+                                      ("store.accuracy", "accuracy"), ("store.fire", "fire")]):
+        y = 170 - r * 60
+        bars += [label(field.capitalize() + "Label", key, pos=(300, y), size=(180, 40), font=22, align="MiddleLeft"),
+                 obj(field.capitalize() + "BarBack", [rt((480, y), (220, 20)), image(DARK)]),
+                 obj(field.capitalize() + "Bar", [rt((480, y), (220, 20)),
+                                                  image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]
+    gun_buttons = [button("gunBtn%d" % i, GUNS[i][0], (-525 + i * 210, -290), (196, 64), st("SelectedGun", i),
+                          color=WHITE, sprite="menus/gunbtn_normal.png", font=18) for i in range(len(GUNS))]
+    page = obj("StorePage", [stretch()], [
+        obj("DisplayBack", [rt((-200, 40), (660, 340)), image([0, 0, 0, 0.35])]),
+        label("Title", "store.title", pos=(0, 310), size=(600, 60), font=44, color=GOLD),
+        label("CoinsLabel", "store.coins", pos=(400, 310), size=(160, 50), font=24, align="MiddleRight"),
+        label("TotalCoins", None, "0", pos=(570, 310), size=(140, 50), font=30, color=GOLD, align="MiddleLeft"),
+        button("btnClose", "store.back", (-540, 310), (170, 54), st("Close"), font=22),
+        *[gun_display(i) for i in range(len(GUNS))],
+        *bars,
+        obj("PricePannel", [rt((390, -80), (400, 56)), image([0, 0, 0, 0.4])], [
+            label("PriceLabel", "store.price", pos=(-90, 0), size=(200, 50), font=24, align="MiddleRight"),
+            label("PriceText", None, "0", pos=(115, 0), size=(180, 50), font=30, color=GOLD, align="MiddleLeft")]),
+        button("btnBuy", "store.buy", (390, -160), (260, 70), st("Buy"), color=ACCENT, font=30),
+        button("btnSelect", "store.select", (390, -160), (260, 70), st("SelectBtn"), color=ACCENT, font=30),
+        *gun_buttons,
+    ])
+    no_coins = panel("NoCoinsPanel", (640, 320), [
+        label("Title", "nocoins.title", pos=(0, 100), size=(600, 60), font=36, color=GOLD),
+        label("Text", "nocoins.text", pos=(0, 30), size=(600, 50), font=22),
+        button("btnNoCoinsVideo", "nocoins.watch", (-140, -80), (240, 64), st("WatchVideo"), color=ACCENT, font=24),
+        button("btnNoCoinsCancel", "nocoins.cancel", (140, -80), (240, 64), st("CancelBtn"), font=24),
+    ])
+    store = {"type": "Store",
+             "Items": [P + "/Gun%d" % i for i in range(len(GUNS))],
+             "price": [g[1] for g in GUNS],
+             "allGunsBtnImage": [P + "/gunBtn%d" % i for i in range(len(GUNS))],
+             "hoverImageGunBtn": "menus/gunbtn_hover.png", "normalImageGunBtn": "menus/gunbtn_normal.png",
+             "clip": [g[2] for g in GUNS], "range": [g[3] for g in GUNS],
+             "accuracy": [g[4] for g in GUNS], "fire": [g[5] for g in GUNS],
+             "clipBar": P + "/ClipBar", "rangeBar": P + "/RangeBar", "accuracyBar": P + "/AccuracyBar", "fireBar": P + "/FireBar",
+             "buyButton": P + "/btnBuy", "pricePannel": P + "/PricePannel", "priceText": P + "/PricePannel/PriceText",
+             "selectButton": P + "/btnSelect", "errorPannel": W + "/NoCoinsPanel", "totalCoins": P + "/TotalCoins",
+             "weaponMenu": W, "MainControl": "/Canvas/FirstMenu", "mainBg": "/Canvas/Background",
+             "gunSlectionBg": MENU_PAGE, "levelSelection": "/Canvas/LevelSelection",
+             "WatchVideoPannel": "/Canvas/WatchVideoPanel", "gunStor": P, "soundmanager": "/Sounds"}
+    return obj("WeaponPanel", [stretch(), store], [page, no_coins], active=False)
+
+
+def level_selection():
+    L = "/Canvas/LevelSelection"
+    C = L + "/ChapterView/Content"
+    lc = lambda op, arg=None: [call(L, "LevelSelectionController", op, arg)]
+    pages, chapters = [], []
+    for ch in range(3):
+        base = C + "/Chapter%d" % ch
+        levels = []
+        for lv in range(len(KILLS)):
+            col, row = lv % 3, lv // 3
+            levels.append(obj("Level%d" % (lv + 1), [rt((-140 + col * 140, 40 - row * 130), (120, 110)), image(BUTTON),
+                                                     {"type": "Button", "interactable": False, "onClick": lc("levelBtnClick", lv)}], [
+                obj("Glow", [rt((0, 0), (132, 122)), image([1, 0.8, 0.2, 0.35])], active=False),
+                label("Number", None, str(lv + 1), (0, 0), (120, 110), 48),
+                obj("Lock", [rt((0, 0), (120, 110)), image([0.08, 0.09, 0.08, 0.9], raycastTarget=False)],
+                    [obj("Icon", [rt((0, 0), (64, 64)), image(WHITE, "menus/lock.png", raycastTarget=False)])]),
+            ]))
+        pages.append(obj("Chapter%d" % ch, [rt((225 + 450 * ch, 0), (450, 420), (0, 0.5))],
+                         [label("ChapterName", CHAPTERS[ch], pos=(0, 170), size=(440, 50), font=26, color=GOLD)] + levels))
+        chapters.append({"chapterName": CHAPTERS[ch],
+                         "levelButtons": [base + "/Level%d" % (lv + 1) for lv in range(len(KILLS))],
+                         "locksImg": [base + "/Level%d/Lock" % (lv + 1) for lv in range(len(KILLS))],
+                         "glowbtn": [base + "/Level%d/Glow" % (lv + 1) for lv in range(len(KILLS))],
+                         "numberOfKill": KILLS})
+    view = obj("ChapterView", [rt((0, 30), (450, 420)), image([0, 0, 0, 0.35]), {"type": "RectMask"},
+                               {"type": "ScrollRect", "content": C, "horizontal": True, "vertical": False,
+                                "movementType": "Unrestricted"}],
+               [obj("Content", [rt((0, 0), (1350, 420), (0, 0.5), pivot=(0, 0.5))], pages)])
+    show_objective = [call(L + "/btnBriefing", "PanelSwitch", "Switch")]
+    return obj("LevelSelection", [stretch(), {"type": "LevelData", "chapterData": chapters},
+                                  {"type": "LevelSelectionController", "levelData": L, "playButton": L + "/btnStartMission",
+                                   "weaponMenu": "/Canvas/WeaponPanel", "loadingScreen": "/Canvas/LoadingScreen",
+                                   "scrollRect": L + "/ChapterView", "killText": L + "/KillText",
+                                   "levelText": L + "/LevelText", "content": C}], [
+        label("Title", "levels.title", pos=(0, 310), size=(600, 60), font=44, color=GOLD),
+        button("btnLevelBack", "levels.back", (-540, 310), (170, 54), lc("BtnBack"), font=22),
+        view,
+        button("btnLeft", None, (-300, 30), (90, 90), lc("Left"), text="<", font=48),
+        button("btnRight", None, (300, 30), (90, 90), lc("Right"), text=">", font=48),
+        label("LevelText", "levels.pick", pos=(-200, -230), size=(300, 50), font=30, color=GOLD, align="MiddleRight"),
+        label("KillsLabel", "levels.kills", pos=(40, -230), size=(140, 50), font=24, align="MiddleRight"),
+        label("KillText", None, "", pos=(175, -230), size=(100, 50), font=30, color=GOLD, align="MiddleLeft"),
+        obj("btnBriefing", [rt((-150, -300), (240, 60)), image(BUTTON),
+                            {"type": "Button", "onClick": lc("MissionBtn", 0) + show_objective},
+                            {"type": "PanelSwitch", "show": ["/Canvas/ObjectivePanel"], "hide": [L]}],
+            [label("Label", "levels.briefing", size=(240, 60), font=24)], active=True),
+        button("btnStartMission", "levels.play", (150, -300), (240, 60), lc("btnPlay"), color=ACCENT, font=28, active=False),
+    ], active=False)
+
+
+def objective_panel():
+    O = "/Canvas/ObjectivePanel"
+    mo = lambda op: [call(O, "MissionObjective", op)]
+    p = panel("ObjectivePanel", (760, 460), [
+        label("Title", "objective.title", pos=(0, 170), size=(700, 60), font=40, color=GOLD),
+        label("KillLabel", "objective.kill", pos=(-80, 70), size=(420, 50), font=28, align="MiddleRight"),
+        label("MissionText", None, "0", pos=(200, 70), size=(120, 50), font=36, color=GOLD, align="MiddleLeft"),
+        label("C4Label", "objective.c4", pos=(-80, 0), size=(420, 50), font=28, align="MiddleRight"),
+        label("PlantBombText", None, "0", pos=(200, 0), size=(120, 50), font=36, color=GOLD, align="MiddleLeft"),
+        button("btnObjectiveBack", "objective.back", (-150, -140), (220, 64), mo("BtnBack"), font=24),
+        button("btnGO", "objective.go", (150, -140), (220, 64), mo("BtnGO"), color=ACCENT, font=30),
+    ])
+    p["components"].append({"type": "MissionObjective", "missionText": O + "/MissionText", "PlantBombText": O + "/PlantBombText",
+                            "levelMenu": "/Canvas/LevelSelection", "loadingScreen": "/Canvas/LoadingScreen",
+                            "objective": [{"TotalKill": k, "plantBomb": c} for k, c in zip(KILLS, C4)]})
+    return p
+
+
+def offers_panel():
+    V = "/Canvas/WatchVideoPanel"
+    click = [call("/Offers", "WatchVideoStore", "BtnClick", "$name")]
+    cards = []
+    for i, (views, coins) in enumerate(OFFERS):
+        cards.append(obj("Offer%d" % (i + 1), [rt((-450 + i * 300, 10), (270, 300)), image([0.1, 0.12, 0.1, 0.9])], [
+            label("RewardText", None, "", pos=(0, 100), size=(260, 50), font=30, color=GOLD),
+            label("VideosLabel", "offers.videos", pos=(0, 40), size=(260, 40), font=22, color=DIM),
+            label("Count", None, "0", pos=(-40, -5), size=(70, 50), font=34, align="MiddleRight"),
+            label("Slash", None, "/", pos=(0, -5), size=(20, 50), font=34),
+            label("Total", None, str(views), pos=(40, -5), size=(70, 50), font=34, align="MiddleLeft"),
+            button("watc%d" % (i + 1), "offers.watch", (0, -100), (200, 60), click, color=ACCENT, font=24),
+        ]))
+    no_conn = panel("NoConnectionPanel", (620, 300), [
+        label("Title", "noconn.title", pos=(0, 80), size=(580, 60), font=36, color=GOLD),
+        label("Text", "noconn.text", pos=(0, 10), size=(580, 50), font=22),
+        button("btnErrorOk", "noconn.ok", (0, -90), (200, 60), click, color=ACCENT, font=26),
+    ])
+    return obj("WatchVideoPanel", [stretch(), image([0.03, 0.04, 0.04, 0.92])], [
+        label("Title", "offers.title", pos=(0, 300), size=(600, 60), font=44, color=GOLD),
+        label("Hint", "offers.hint", pos=(0, 240), size=(900, 40), font=22, color=DIM),
+        label("CoinsLabel", "store.coins", pos=(400, 300), size=(160, 50), font=24, align="MiddleRight"),
+        label("Money", None, "0", pos=(570, 300), size=(140, 50), font=30, color=GOLD, align="MiddleLeft"),
+        *cards,
+        button("btnCancel", "offers.back", (0, -260), (240, 60), click, font=24),
+        no_conn,
+    ], active=False)
+
+
+def offers_controller():
+    V = "/Canvas/WatchVideoPanel"
+    return {"name": "Offers", "components": [{
+        "type": "WatchVideoStore",
+        "numberOfvideo": [o[0] for o in OFFERS], "reward": [o[1] for o in OFFERS],
+        "watchvideoCount": [V + "/Offer%d/Count" % (i + 1) for i in range(4)],
+        "TotalWatchVideoText": [V + "/Offer%d/Total" % (i + 1) for i in range(4)],
+        "rewardText": [V + "/Offer%d/RewardText" % (i + 1) for i in range(4)],
+        "money": V + "/Money", "videoStore": V, "mainPannel": "/Canvas/FirstMenu",
+        "gunStore": "/Canvas/WeaponPanel/StorePage", "erroPanel": V + "/NoConnectionPanel"}]}
+
+
+def loading_screen():
+    return obj("LoadingScreen", [stretch(), image([0.02, 0.02, 0.02, 1])], [
+        label("Text", "loading.text", pos=(0, 0), size=(600, 80), font=44, color=GOLD)], active=False)
+
+
+def sounds():
+    return {"name": "Sounds", "components": [
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "SoundManager", "btnSoundSource": "/Sounds", "btnSoundClip": "sounds/menu/click.wav",
+         "btnSoundClip2": "sounds/menu/go.wav"}]}
+
+
+def fps_menu():
+    canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+                            {"type": "RectTransform"}], [
+        obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
+        first_menu(), settings_panel(), quit_panel(), store_panel(), level_selection(), objective_panel(),
+        offers_panel(), loading_screen()])
+    menu = {"name": "Menu", "components": [{
+        "type": "MainMenu_FPS", "weaponPannel": "/Canvas/WeaponPanel", "settingPannel": "/Canvas/SettingPanel",
+        "firstMenu": "/Canvas/FirstMenu", "watchVideoPannel": "/Canvas/WatchVideoPanel", "quitPannel": "/Canvas/QuitPanel",
+        "store": "/Canvas/WeaponPanel", "soundSlider": "/Canvas/SettingPanel/SoundSlider", "soundManager": "/Sounds",
+        "menusprite": STORE_PAGE, "bg": "/Canvas/Background",
+        "detailsPagePrefix": "https://play.google.com/store/apps/details?id=",
+        "developerPage": "https://play.google.com/store/apps/developer?id=Korvane+Games"}]}
+    return {"name": "FPS_Menu", "objects": [sounds(), menu, offers_controller(), canvas]}
+
+
+def splash():
+    canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+                            {"type": "RectTransform"}], [
+        obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
+        label("Title", "splash.title", pos=(0, 40), size=(1000, 140), font=120, color=GOLD),
+        label("Tagline", "splash.tagline", pos=(0, -60), size=(1000, 50), font=30, color=DIM),
+        label("Loading", "loading.text", pos=(0, -280), size=(600, 40), font=24, color=DIM)])
+    return {"name": "Splash", "objects": [
+        {"name": "GameData", "components": [{"type": "GameData"}]},
+        {"name": "RewardData", "components": [{"type": "RewardData"}]},
+        {"name": "SceneSwitch", "components": [{"type": "SceneSwitch", "time": 2, "isClearPrefrence": False}]},
+        canvas]}
+
+
+def write(name, scene, keep_objects=()):
+    path = os.path.join("scenes", name + ".scene.json")
+    # Objects other work placed in the scene (the ad objects) are kept.
+    if keep_objects and os.path.exists(path):
+        old = json.load(open(path, encoding="utf-8"))
+        mine = {o["name"] for o in scene["objects"]}
+        scene["objects"] += [o for o in old.get("objects", []) if o["name"] not in mine]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+write("FPS_Menu", fps_menu())
+write("Splash", splash(), keep_objects=True)
