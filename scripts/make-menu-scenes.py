@@ -14,17 +14,25 @@ FONT = "fonts/wqy-microhei.ttc"   # the system font that draws all six scripts
 STORE_PAGE = "menus/bg_store.png"
 MENU_PAGE = "menus/bg_menu.png"
 
-# The framework's weapon set, in its order. Gun 0 is free and owned, gun 1
-# is every new player's default unlock; a won mission pays 600 a kill.
-GUNS = [
-    # key, price, clip, range, accuracy, fire rate (0..1)
-    ("gun.pistol",  0,     0.25, 0.30, 0.55, 0.35),
-    ("gun.smg",     0,     0.60, 0.40, 0.45, 0.90),
-    ("gun.rifle",   3000,  0.60, 0.70, 0.70, 0.75),
-    ("gun.shotgun", 5000,  0.15, 0.25, 0.30, 0.20),
-    ("gun.sniper",  8000,  0.10, 1.00, 0.95, 0.10),
-    ("gun.mg",      12000, 1.00, 0.65, 0.40, 1.00),
+# The framework's weapon set, in its order (the player template's guns).
+# Gun 0 is free and owned, gun 1 is every new player's default unlock; a won
+# mission pays 600 a kill, so a few wins buy the next gun.
+TUNING = [
+    # key, price, bulletsPerClip, range (m), spread (deg, scoped for the sniper), fireRate (shots/s)
+    ("gun.pistol",  0,     12,  150, 1.2, 4),
+    ("gun.smg",     0,     32,  120, 2.4, 13),
+    ("gun.rifle",   3000,  30,  300, 1.0, 9),
+    ("gun.shotgun", 5000,  6,   60,  5.0, 1.2),
+    ("gun.sniper",  8000,  5,   800, 0.0, 0.8),
+    ("gun.mg",      12000, 100, 250, 2.0, 11),
 ]
+# The four store bars (0..1) from that tuning: against the biggest clip,
+# the longest range and the fastest gun; accuracy falls off with spread.
+MAX_CLIP = max(t[2] for t in TUNING)
+MAX_RANGE = max(t[3] for t in TUNING)
+MAX_RATE = max(t[5] for t in TUNING)
+GUNS = [(key, price, round(clip / MAX_CLIP, 3), round(rng / MAX_RANGE, 3), round(1 - spread / 6.0, 3), round(rate / MAX_RATE, 3))
+        for key, price, clip, rng, spread, rate in TUNING]
 OFFERS = [(1, 500), (3, 2000), (5, 4000), (10, 10000)]  # views required, coins paid
 # Kill targets per level (the mission scenes' tables) and C4 points.
 KILLS = [3, 5, 7, 9, 12, 15]
