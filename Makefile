@@ -1,7 +1,9 @@
 # The two set-up commands. Both install missing system packages first.
 #   make run   - build Release and run the game
 #   make test  - build Debug with AddressSanitizer + UBSan and run every test
-# Extra: make bench (Release benchmarks), make drive (the headless driver).
+# Extra: make bench (Release benchmarks), make drive (the headless driver),
+# make clang (build and test with clang++), make fuzz (every fuzz target for
+# FUZZ_SECONDS each; new inputs go to build/fuzz/corpus/NAME).
 
 JOBS ?= $(shell nproc)
 # Let checkouts of the same tree share ccache's cache.
@@ -9,8 +11,12 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+CLANG_DIR := build/clang
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/targets/*.cpp)))
 
-.PHONY: run test bench drive deps release debug clean
+.PHONY: run test bench drive deps release debug clean clang fuzz
 
 deps:
 	@scripts/install-deps
@@ -34,6 +40,22 @@ bench: release
 
 drive: release
 	@$(RELEASE_DIR)/apps/rifleman-drive $(ARGS)
+
+clang: deps
+	@cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DRIFLEMAN_SANITIZE=OFF >/dev/null
+	@cmake --build $(CLANG_DIR) -j $(JOBS)
+	@cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DRIFLEMAN_FUZZ=ON \
+	  -DRIFLEMAN_TESTS=OFF -DRIFLEMAN_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
+	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "ui/UiFixture.h"
@@ -93,11 +95,64 @@ TEST_F(AssetsTest, BadImageOrFontFailsTheLoadNamingTheAsset) {
     WriteFile("assets/ui/broken.png", "not a png");
     std::string e = LoadError(R"({"objects": [{"name": "M", "components": [{"type": "SpriteRenderer", "sprite": "ui/broken.png"}]}]})");
     EXPECT_NE(e.find("component SpriteRenderer, field sprite: bad asset 'assets/ui/broken.png'"), std::string::npos) << e;
-    e = LoadError(R"({"objects": [{"name": "M", "components": [{"type": "Text", "font": "ui/dot.png"}]}]})");
-    EXPECT_NE(e.find("not a TrueType font"), std::string::npos) << e;
     WriteFile("assets/ui/dot.png.json", R"({"pixelsPerUnit": 0})");
     e = LoadError(R"({"objects": [{"name": "M", "components": [{"type": "SpriteRenderer", "sprite": "ui/dot.png"}]}]})");
     EXPECT_NE(e.find("pixelsPerUnit must be above 0"), std::string::npos) << e;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Truncated, scribbled and foreign files: refused with an error, and a label
+// that names one falls back to the default font instead of failing its scene.
+TEST_F(AssetsTest, ADamagedFontIsRefusedAndTheLabelFallsBack) {
+    const std::string real = ReadFileText(std::string(RIFLEMAN_CONTENT_DIR) + "/assets/fonts/DejaVuSans.ttf");
+    std::string scribbled = real;
+    for (size_t i = 12; i < scribbled.size(); i += 5) scribbled[i] = '\x7f';
+    const std::pair<const char*, std::string> bad[] = {
+        {"fonts/truncated.ttf", real.substr(0, 2000)},
+        {"fonts/scribbled.ttf", scribbled},
+        {"fonts/empty.ttf", ""},
+        {"fonts/image.ttf", "\x89PNG\r\n\x1a\n not a font"},
+    };
+    for (const auto& [path, bytes] : bad) {
+        std::string error;
+        EXPECT_EQ(Font::FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error), nullptr) << path;
+        EXPECT_FALSE(error.empty()) << path;
+
+        WriteFile(std::string("assets/") + path, bytes);
+        LogCapture cap;
+        LoadScene(std::string(R"({"objects": [{"name": "Label", "components": [{"type": "Text", "text": "GO", "font": ")") + path +
+                  R"("}]}]})");
+        EXPECT_EQ(Get<Text>("Label")->font, nullptr) << path;
+        ASSERT_EQ(cap.Lines().size(), 1u) << path;
+        EXPECT_NE(cap.Lines()[0].text.find(std::string("bad asset 'assets/") + path), std::string::npos) << cap.Lines()[0].text;
+        EXPECT_NE(cap.Lines()[0].text.find("default font"), std::string::npos) << cap.Lines()[0].text;
+    }
+    // A font that is not there at all is still the designer's error.
+    EXPECT_NE(LoadError(R"({"objects": [{"name": "M", "components": [{"type": "Text", "font": "fonts/none.ttf"}]}]})")
+                  .find("missing asset 'assets/fonts/none.ttf'"),
+              std::string::npos);
+}
+
+// Collections load their first face: the menus' CJK fonts come as TTC.
+TEST_F(AssetsTest, CollectionsAndTinyFontsLoad) {
+    for (const char* seed : {"tiny.ttf", "tiny.ttc"}) {
+        const std::string bytes = ReadFileText(std::string(RIFLEMAN_CONTENT_DIR) + "/fuzz/corpus/font/" + seed);
+        std::string error;
+        auto font = Font::FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+        ASSERT_NE(font, nullptr) << seed << ": " << error;
+        EXPECT_TRUE(font->HasGlyph(U'\u4E2D')) << seed;
+        EXPECT_FALSE(font->HasGlyph(U'B')) << seed;
+        EXPECT_NEAR(font->Glyph('A', 10).advance, 5, 1e-4) << seed;  // 500 units of 1000 at 10 px
+        GlyphBitmap b = font->RenderGlyph('A', 40);
+        EXPECT_GT(b.width, 10);
+        EXPECT_GT(b.height, 20);
+        EXPECT_NEAR(b.origin.y, 28, 1.5);  // 700 units high at 40 px per 1000
+        EXPECT_GT(*std::max_element(b.coverage.begin(), b.coverage.end()), 200);
+    }
 }
 
 TEST_F(AssetsTest, TtfMeasuresTextLineByLine) {

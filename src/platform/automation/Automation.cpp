@@ -21,6 +21,7 @@ std::map<std::string, CommandHandler, std::less<>>& Table() {
 float gFrameTime = 1.0f / 60.0f;
 std::unique_ptr<LogCapture> gCapture;
 bool gQuit = false;
+long long gMaxFrames = Automation::kMaxFramesPerCommand;
 
 }  // namespace
 
@@ -119,9 +120,12 @@ std::vector<Json> Automation::TakeLogLines() {
 bool Automation::QuitRequested() { return gQuit; }
 void Automation::RequestQuit() { gQuit = true; }
 
+long long Automation::MaxFramesPerCommand() { return gMaxFrames; }
+void Automation::SetMaxFramesPerCommand(long long n) { gMaxFrames = n; }
+
 void Automation::RunFrames(long long n) {
-    if (n < 0 || n > kMaxFramesPerCommand)
-        throw CommandError("at most " + std::to_string(kMaxFramesPerCommand) + " frames a command, not " + std::to_string(n));
+    if (n < 0 || n > gMaxFrames)
+        throw CommandError("at most " + std::to_string(gMaxFrames) + " frames a command, not " + std::to_string(n));
     for (long long i = 0; i < n; ++i) Engine::Get().Frame(gFrameTime);
 }
 

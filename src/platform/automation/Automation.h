@@ -49,6 +49,9 @@ public:
     // The most frames one frames or run command may ask for (an hour at 60
     // frames a second): a mistyped count is an error, not a hung driver.
     static constexpr long long kMaxFramesPerCommand = 216000;
+    // The limit in force (the fuzz target lowers it to stay fast).
+    static long long MaxFramesPerCommand();
+    static void SetMaxFramesPerCommand(long long n);
 
     // The driver's fixed frame time; frames and run use it.
     static float FrameTime();

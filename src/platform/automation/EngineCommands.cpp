@@ -64,8 +64,8 @@ RIFLEMAN_DRIVER_COMMAND("load", [](const Json& cmd) -> Json {
 RIFLEMAN_DRIVER_COMMAND("frames", [](const Json& cmd) -> Json {
     const Json& n = Automation::Require(cmd, "n");
     if (!n.is_number_integer() || JsonIsIntegerIn(n, LLONG_MIN, -1)) throw CommandError("\"n\" must be a whole number of frames");
-    if (!JsonIsIntegerIn(n, 0, Automation::kMaxFramesPerCommand))
-        throw CommandError("\"n\" is " + n.dump() + " frames; at most " + std::to_string(Automation::kMaxFramesPerCommand) +
+    if (!JsonIsIntegerIn(n, 0, Automation::MaxFramesPerCommand()))
+        throw CommandError("\"n\" is " + n.dump() + " frames; at most " + std::to_string(Automation::MaxFramesPerCommand()) +
                            " a command");
     Automation::RunFrames(n.get<long long>());
     return Time::frameCount;
@@ -74,8 +74,8 @@ RIFLEMAN_DRIVER_COMMAND("frames", [](const Json& cmd) -> Json {
 RIFLEMAN_DRIVER_COMMAND("run", [](const Json& cmd) -> Json {
     double s = Automation::RequireNumber(cmd, "seconds");
     if (s < 0) throw CommandError("\"seconds\" must not be negative");
-    if (s / Automation::FrameTime() > static_cast<double>(Automation::kMaxFramesPerCommand))
-        throw CommandError("\"seconds\" " + std::to_string(s) + " is more than " + std::to_string(Automation::kMaxFramesPerCommand) +
+    if (s / Automation::FrameTime() > static_cast<double>(Automation::MaxFramesPerCommand()))
+        throw CommandError("\"seconds\" " + std::to_string(s) + " is more than " + std::to_string(Automation::MaxFramesPerCommand()) +
                            " frames of " + std::to_string(Automation::FrameTime()) + " s");
     double until = Time::unscaledTime + s - 1e-9;
     while (Time::unscaledTime < until) Engine::Get().Frame(Automation::FrameTime());

@@ -16,9 +16,12 @@ namespace rifle {
 
 // Throws ValueError naming the first key of `j` not in `allowed`.
 inline void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& what) {
-    for (const auto& [key, _] : j.items())
+    for (const auto& item : j.items()) {
+        // Not a structured binding: clang 14 cannot capture one in a lambda.
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
             throw ValueError(what + ": unknown key '" + key + "'");
+    }
 }
 
 template <class T>

@@ -31,6 +31,9 @@ public:
     operator T*() const { return get(); }
 
     bool operator==(const Ref& o) const { return get() == o.get(); }
+    // Both pointer forms: with only the const one, `ref == p` for a plain T*
+    // is ambiguous against the built-in comparison through operator T*().
+    bool operator==(T* p) const { return get() == p; }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 

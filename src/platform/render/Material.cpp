@@ -105,17 +105,28 @@ std::shared_ptr<Material> Material::FromJson(const Json& j) {
     if (j.contains("name")) read("name", [&] { m->name = ValueTraits<std::string>::Read(j["name"], ctx); });
     if (j.contains("shader")) read("shader", [&] { m->shader = ValueTraits<std::string>::Read(j["shader"], ctx); });
     if (j.contains("colors"))
-        for (const auto& [k, v] : Section(j, "colors").items())
+        for (const auto& item : Section(j, "colors").items()) {
+            const std::string& k = item.key();
+            const Json& v = item.value();
             read("colors." + k, [&] { m->SetColor(k, ValueTraits<Color>::Read(v, ctx)); });
+        }
     if (j.contains("color")) read("color", [&] { m->SetColor(ValueTraits<Color>::Read(j["color"], ctx)); });
     if (j.contains("floats"))
-        for (const auto& [k, v] : Section(j, "floats").items())
+        for (const auto& item : Section(j, "floats").items()) {
+            const std::string& k = item.key();
+            const Json& v = item.value();
             read("floats." + k, [&] { m->SetFloat(k, ValueTraits<float>::Read(v, ctx)); });
+        }
     if (j.contains("vectors"))
-        for (const auto& [k, v] : Section(j, "vectors").items())
+        for (const auto& item : Section(j, "vectors").items()) {
+            const std::string& k = item.key();
+            const Json& v = item.value();
             read("vectors." + k, [&] { m->SetVector(k, ValueTraits<Vec4>::Read(v, ctx)); });
+        }
     if (j.contains("textures"))
-        for (const auto& [k, v] : Section(j, "textures").items())
+        for (const auto& item : Section(j, "textures").items()) {
+            const std::string& k = item.key();
+            const Json& v = item.value();
             read("textures." + k, [&] {
                 TextureSlot& s = m->Slot(k);
                 if (v.is_string() || v.is_null()) {
@@ -128,6 +139,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& j) {
                 if (v.contains("offset")) s.offset = ValueTraits<Vec2>::Read(v["offset"], ctx);
                 if (v.contains("scale")) s.scale = ValueTraits<Vec2>::Read(v["scale"], ctx);
             });
+        }
     return m;
 }
 

@@ -1,90 +1,152 @@
 #include "platform/ui/Font.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
-#include <stb/stb_truetype.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/JsonReader.h"
+#include "platform/engine/Log.h"
 
 namespace rifle {
 
-Font::Font() : info_(std::make_unique<stbtt_fontinfo>()) {}
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool kerning = false;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+
+// Glyph bitmaps are for UI text: larger sizes are refused, not rasterised.
+constexpr float kMaxPixelSize = 1024.0f;
+
+}  // namespace
+
+Font::Font() : face_(std::make_unique<Face>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(bytes), error);
+    std::string bytes;
+    if (!ReadFileBytes(fullPath, "", bytes, error)) return nullptr;
+    return FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> data, std::string& error) {
     auto f = std::make_shared<Font>();
     f->data_ = std::move(data);
-    // stb_truetype trusts its input; refuse what is plainly not a font first.
-    int offset = f->data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(f->data_.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_.data(), offset)) {
-        error = "not a TrueType font";
+    Face& face = *f->face_;
+    if (FT_Init_FreeType(&face.library) != 0) {
+        error = "FreeType did not start";
         return nullptr;
     }
-    stbtt_GetFontVMetrics(f->info_.get(), &f->ascent_, &f->descent_, &f->lineGap_);
+    // Face 0: of a collection (TTC/OTC), its first font.
+    if (f->data_.empty() ||
+        FT_New_Memory_Face(face.library, f->data_.data(), static_cast<FT_Long>(f->data_.size()), 0, &face.face) != 0) {
+        face.face = nullptr;
+        error = "not a font FreeType can read";
+        return nullptr;
+    }
+    FT_Face ft = face.face;
+    if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+        error = "not a scalable font";
+        return nullptr;
+    }
+    if (FT_Select_Charmap(ft, FT_ENCODING_UNICODE) != 0) {
+        error = "the font has no Unicode character map";
+        return nullptr;
+    }
+    // A damaged glyph table shows when a glyph loads: try the missing glyph
+    // and a letter now, so a broken file is refused instead of drawing blanks.
+    for (FT_UInt gi : {FT_UInt{0}, FT_Get_Char_Index(ft, 'A')}) {
+        if (gi >= static_cast<FT_UInt>(ft->num_glyphs)) continue;
+        if (FT_Load_Glyph(ft, gi, FT_LOAD_NO_SCALE) != 0) {
+            error = "damaged glyph data";
+            return nullptr;
+        }
+    }
+    face.kerning = FT_HAS_KERNING(ft);
+    f->unitsPerEm_ = ft->units_per_EM;
+    f->ascent_ = ft->ascender;
+    f->descent_ = ft->descender;
+    f->lineGap_ = std::max(0, ft->height - (ft->ascender - ft->descender));
     for (int c = 0; c < 128; ++c) {
-        int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(f->info_.get(), c, &adv, &lsb);
+        FT_Fixed adv = 0;
+        const FT_UInt gi = FT_Get_Char_Index(ft, static_cast<FT_ULong>(c));
+        if (FT_Get_Advance(ft, gi, FT_LOAD_NO_SCALE, &adv) != 0) adv = 0;
         f->asciiAdvance_[static_cast<size_t>(c)] = static_cast<float>(adv);
     }
     return f;
 }
 
-float Font::Scale(float pixelSize) const { return stbtt_ScaleForMappingEmToPixels(info_.get(), pixelSize); }
+float Font::Scale(float pixelSize) const { return pixelSize / static_cast<float>(unitsPerEm_); }
 float Font::Ascent(float pixelSize) const { return static_cast<float>(ascent_) * Scale(pixelSize); }
 float Font::Descent(float pixelSize) const { return static_cast<float>(descent_) * Scale(pixelSize); }
 float Font::LineHeight(float pixelSize) const { return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(pixelSize); }
 
-bool Font::HasGlyph(char32_t codepoint) const { return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint)) != 0; }
+bool Font::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(face_->face, codepoint) != 0; }
 
 GlyphMetrics Font::Glyph(char32_t codepoint, float pixelSize) const {
     GlyphMetrics g;
-    float s = Scale(pixelSize);
-    int cp = static_cast<int>(codepoint);
-    int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    g.present = HasGlyph(codepoint);
-    stbtt_GetCodepointHMetrics(info_.get(), cp, &adv, &lsb);
-    if (stbtt_GetCodepointBox(info_.get(), cp, &x0, &y0, &x1, &y1)) {
-        g.boxMin = Vec2(static_cast<float>(x0), static_cast<float>(y0)) * s;
-        g.boxMax = Vec2(static_cast<float>(x1), static_cast<float>(y1)) * s;
+    const float s = Scale(pixelSize);
+    FT_Face ft = face_->face;
+    const FT_UInt gi = FT_Get_Char_Index(ft, codepoint);
+    g.present = gi != 0;
+    if (FT_Load_Glyph(ft, gi, FT_LOAD_NO_SCALE) != 0) return g;
+    const FT_Glyph_Metrics& m = ft->glyph->metrics;
+    g.advance = static_cast<float>(m.horiAdvance) * s;
+    g.leftBearing = static_cast<float>(m.horiBearingX) * s;
+    if (m.width > 0 && m.height > 0) {
+        g.boxMin = Vec2(static_cast<float>(m.horiBearingX), static_cast<float>(m.horiBearingY - m.height)) * s;
+        g.boxMax = Vec2(static_cast<float>(m.horiBearingX + m.width), static_cast<float>(m.horiBearingY)) * s;
     }
-    g.advance = static_cast<float>(adv) * s;
-    g.leftBearing = static_cast<float>(lsb) * s;
     return g;
 }
 
 GlyphBitmap Font::RenderGlyph(char32_t codepoint, float pixelSize) const {
     GlyphBitmap b;
-    float s = Scale(pixelSize);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(info_.get(), static_cast<int>(codepoint), s, s, &x0, &y0, &x1, &y1);
-    if (x1 <= x0 || y1 <= y0) return b;
-    b.width = x1 - x0;
-    b.height = y1 - y0;
-    b.origin = Vec2(static_cast<float>(x0), static_cast<float>(-y0));
-    b.coverage.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
-    stbtt_MakeCodepointBitmap(info_.get(), b.coverage.data(), b.width, b.height, b.width, s, s, static_cast<int>(codepoint));
+    if (!(pixelSize > 0 && pixelSize <= kMaxPixelSize)) return b;
+    FT_Face ft = face_->face;
+    // 26.6 fixed point at 72 dpi: one point is one pixel per em.
+    if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0f)), 72, 72) != 0) return b;
+    // Unhinted, so the bitmaps follow the same outlines the metrics measure.
+    if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return b;
+    const FT_GlyphSlot slot = ft->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0 || !bm.buffer) return b;
+    b.width = static_cast<int>(bm.width);
+    b.height = static_cast<int>(bm.rows);
+    b.origin = Vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
+    b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    for (int y = 0; y < b.height; ++y) {
+        const unsigned char* row = bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch
+                                                 : bm.buffer + static_cast<std::ptrdiff_t>(b.height - 1 - y) * -bm.pitch;
+        std::copy(row, row + b.width, b.coverage.begin() + static_cast<std::ptrdiff_t>(y) * b.width);
+    }
     return b;
 }
 
-float Font::Kerning(char32_t left, char32_t right, float pixelSize) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right))) *
-           Scale(pixelSize);
+float Font::KerningUnits(char32_t left, char32_t right) const {
+    if (!face_->kerning) return 0;
+    FT_Face ft = face_->face;
+    FT_Vector k{0, 0};
+    if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, left), FT_Get_Char_Index(ft, right), FT_KERNING_UNSCALED, &k) != 0) return 0;
+    return static_cast<float>(k.x);
 }
+
+float Font::Kerning(char32_t left, char32_t right, float pixelSize) const { return KerningUnits(left, right) * Scale(pixelSize); }
 
 float Font::AdvanceUnits(char32_t c) const {
     if (c < 128) return asciiAdvance_[c];
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(info_.get(), static_cast<int>(c), &adv, &lsb);
+    FT_Fixed adv = 0;
+    if (FT_Get_Advance(face_->face, FT_Get_Char_Index(face_->face, c), FT_LOAD_NO_SCALE, &adv) != 0) return 0;
     return static_cast<float>(adv);
 }
 
@@ -99,11 +161,27 @@ float Font::MeasureWidth(std::string_view utf8, float pixelSize) const {
             prev = 0;
             continue;
         }
-        if (prev) line += static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(prev), static_cast<int>(c)));
+        if (prev) line += KerningUnits(prev, c);
         line += AdvanceUnits(c);
         prev = c;
     }
     return std::max(widest, line) * Scale(pixelSize);
+}
+
+std::shared_ptr<Font> ValueTraits<std::shared_ptr<Font>>::Read(const Json& j, const ValueContext&) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw ValueError("expected asset path, got " + JsonKind(j));
+    const std::string path = j.get<std::string>();
+    std::error_code ec;
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/' ||
+        !std::filesystem::exists(Assets::FullPath(path), ec))
+        return Assets::Get<Font>(path);  // throws the loader's error
+    try {
+        return Assets::Get<Font>(path);
+    } catch (const ValueError& e) {
+        Log::Error(std::string(e.what()) + "; the text uses the default font");
+        return nullptr;
+    }
 }
 
 Vec2 Font::MeasureText(std::string_view utf8, float pixelSize, float lineSpacing) const {

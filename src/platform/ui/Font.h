@@ -1,7 +1,9 @@
 #pragma once
-// A TrueType font asset (stb_truetype), with the metrics needed to lay out
-// and measure text. Sizes are pixels per em, as UI font sizes are. The
-// renderer rasterises glyphs from data().
+// A font asset (FreeType: TrueType, OpenType/CFF, and the first face of a
+// TTC/OTC collection), with the metrics needed to lay out and measure text.
+// Sizes are pixels per em, as UI font sizes are. The renderer builds its
+// glyph atlases from RenderGlyph(). A file FreeType cannot read, or whose
+// glyphs do not load, is refused with an error.
 
 #include <array>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <vector>
 
 #include "platform/engine/Value.h"
-
-struct stbtt_fontinfo;
 
 namespace rifle {
 
@@ -60,13 +60,27 @@ public:
 
 private:
     float AdvanceUnits(char32_t c) const;
+    float KerningUnits(char32_t left, char32_t right) const;
+
+    struct Face;  // the FreeType library and face; FreeType stays out of this header
 
     std::vector<std::uint8_t> data_;
-    std::unique_ptr<stbtt_fontinfo> info_;
+    std::unique_ptr<Face> face_;
+    int unitsPerEm_ = 1000;
     int ascent_ = 0;
     int descent_ = 0;
     int lineGap_ = 0;
     std::array<float, 128> asciiAdvance_{};  // font units; measuring ASCII skips the cmap lookup
+};
+
+// Font fields: a missing font file fails the load like any missing asset,
+// but a damaged one is logged and leaves the field empty, so the text is
+// drawn in the default font instead of losing the whole scene.
+template <>
+struct ValueTraits<std::shared_ptr<Font>> {
+    static std::shared_ptr<Font> Read(const Json& j, const ValueContext& c);
+    static Json Write(const std::shared_ptr<Font>& f) { return f ? Json(f->path) : Json(nullptr); }
+    static std::string Name() { return "asset"; }
 };
 
 // Decodes one UTF-8 sequence at `i` and moves past it; bad bytes give U+FFFD.

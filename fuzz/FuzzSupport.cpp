@@ -1,0 +1,66 @@
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace rifle::fuzz {
+
+std::map<std::string, Entry>& Targets() {
+    static std::map<std::string, Entry> t;
+    return t;
+}
+
+bool Register(const char* name, Entry entry) {
+    Targets()[name] = entry;
+    return true;
+}
+
+std::string ContentDir() { return RIFLEMAN_CONTENT_DIR; }
+
+std::string ScratchDir() {
+    // Never destroyed: the exit handler that removes the folder needs it.
+    static const std::string* dir = [] {
+        Log::SetEcho(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "rifleman-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        auto* kept = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ScratchDir(), ec);
+        });
+        return kept;
+    }();
+    return *dir;
+}
+
+Engine& SharedEngine(const std::string& contentDir) {
+    static Engine* engine = [&] {
+        Log::SetEcho(false);
+        EngineOptions o;
+        o.contentDir = contentDir.empty() ? ContentDir() : contentDir;
+        o.useDataDir = false;
+        return new Engine(o);  // lives as long as the process
+    }();
+    return *engine;
+}
+
+std::string ScratchContent() {
+    namespace fs = std::filesystem;
+    static std::string dir = [] {
+        fs::path d = fs::path(ScratchDir()) / "content";
+        fs::create_directories(d / "scenes" / "templates");
+        fs::copy_file(fs::path(ContentDir()) / "scenes" / "project.json", d / "scenes" / "project.json");
+        fs::create_directory_symlink(fs::path(ContentDir()) / "assets", d / "assets");
+        return d.string();
+    }();
+    return dir;
+}
+
+}  // namespace rifle::fuzz
