@@ -1,0 +1,205 @@
+// The game's hooks into the first-person framework, in one place. Reading
+// this file tells the whole story of how the game bends the framework: kill
+// counting, partner deaths, the near-death flag, the grenade stock, the
+// stealth opening, the end-of-mission freeze, the last-kill bullet, health
+// pickups hit by a shot, helicopters brought down, and the input gates of
+// the objective panel and the health kit.
+//
+// Game components that the hooks call (the damage indicator, health
+// pickups, the bullet-time rig and bullet, the thermal switch, the mission
+// controller's kit latch) are reached through their registered names: they
+// live in other modules, and a scene without them simply skips that step.
+
+#include "combat/GameHooks.h"
+
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/framework/AI.h"
+#include "platform/framework/CharacterDamage.h"
+#include "platform/framework/ExplosiveObject.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/framework/WeaponBehavior.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "state/GameData.h"
+#include "state/GlobalConstant.h"
+#include "state/RewardData.h"
+#include "state/StoredArrays.h"
+
+using namespace rifle;
+
+namespace {
+
+constexpr int kLastKillBulletPool = 20;  // the bullet-time bullet's pool entry
+constexpr float kNearDeathHitPoints = 30.0f;
+constexpr int kPickupLayer = 0;          // health pickups live on the default layer
+
+// A game component by registered type name: the type, looked up once.
+struct GameType {
+    const char* name;
+    const TypeDesc* desc = nullptr;
+    bool looked = false;
+    const TypeDesc* get() {
+        if (!looked) {
+            desc = TypeRegistry::Find(name);
+            looked = true;
+        }
+        return desc;
+    }
+    Component* First() {
+        const TypeDesc* d = get();
+        return d ? FindObjectOfType(*d) : nullptr;
+    }
+    Component* On(GameObject* go) {
+        const TypeDesc* d = get();
+        return d && go ? go->GetComponent(*d) : nullptr;
+    }
+};
+
+GameType gIndicatorDamage{"IndicatorDamage"};
+GameType gHealthAdd{"HealthAdd"};
+GameType gArrowObject{"ArrowObject"};
+GameType gGamePlay{"GamePlay"};
+
+void SetField(Component* c, const char* field, const Json& value) {
+    if (!c) return;
+    const FieldInfo* f = c->type() ? c->type()->FindField(field) : nullptr;
+    if (!f) {
+        Log::Error(c->TypeName() + " has no field " + field);
+        return;
+    }
+    try {
+        f->set(*c, value, GlobalValueContext::Get());
+    } catch (const ValueError& e) {
+        Log::Error(c->TypeName() + "." + field + ": " + e.what());
+    }
+}
+
+Json PathOf(GameObject* go) { return go ? Json(ObjectPath(go)) : Json(nullptr); }
+
+// A system per engine: the hooks go in with the engine and out with it.
+class GameHooksInstaller : public EngineSystem {
+public:
+    GameHooksInstaller() { InstallGameHooks(Hooks()); }
+    ~GameHooksInstaller() override { Hooks() = FrameworkHooks{}; }
+};
+RIFLEMAN_SYSTEM(GameHooksInstaller);
+
+}  // namespace
+
+void InstallGameHooks(FrameworkHooks& h) {
+    using G = GlobalConstant;
+
+    // --- kills and the partner ---
+    // A non-lethal blow by the player shows the hit marker.
+    h.onCharacterHurt = [](CharacterDamage&, const DamageInfo& blow) {
+        if (blow.isPlayer) G::isHited = true;
+    };
+    // Every death counts once, whoever dealt it: the partner's towards
+    // losing the partner, everyone else's towards the kill target.
+    h.onCharacterDied = [](CharacterDamage& who, const DamageInfo&) {
+        if (who.CompareTag("NPC")) {
+            if (++G::deathCountPartner >= 2) G::isPartnerDie = true;
+        } else {
+            ++G::totalKill;
+        }
+    };
+
+    // --- the player ---
+    // A paid health video heals this player.
+    h.onPlayerAwake = [](FPSPlayer& p) {
+        RewardData::Hooks().player.Fill(&p, {.healPlayer = [&p](float amount, bool isHungerThirstHeal) {
+                                                 p.HealPlayer(amount, isHungerThirstHeal);
+                                             }});
+    };
+    h.onPlayerDestroyed = [](FPSPlayer& p) { RewardData::Hooks().player.Clear(&p); };
+    h.onPlayerStart = [](FPSPlayer&) { G::isLastBullet = false; };
+    h.onPlayerAttacked = [](FPSPlayer&, GameObject* attacker) {
+        if (Component* indicator = gIndicatorDamage.First())
+            CallOperation(indicator, "indicatorArrow", Json::array({PathOf(attacker)}));
+    };
+    // Raised after every hit at 30 or below, not only the first.
+    h.onPlayerDamaged = [](FPSPlayer&, float hitPointsAfter) {
+        if (hitPointsAfter <= kNearDeathHitPoints) G::isNearToDie = true;
+    };
+    // The last-kill bullet holds the player, the weapons and the enemies still.
+    h.worldFrozen = [] { return G::isLastBullet; };
+
+    // --- weapons ---
+    h.ownedWeapons = [] {
+        return GameData::Instance ? GameData::Instance->GetPurchaseItemList() : StoredArrays::GetIntArray("PurchasedItem", 0, 1);
+    };
+    h.startWeapon = [] { return GameData::Instance ? GameData::Instance->GetCurrentGunIndex() : 1; };
+    // numOfGarnadUsed holds the grenades left, whatever its name says.
+    h.grenadesAtStart = [] { return G::numOfGarnad; };
+    h.grenadesLeft = [] { return G::numOfGarnadUsed; };
+    h.setGrenadesLeft = [](int n) { G::numOfGarnadUsed = n; };
+    h.onGrenadesFinished = [](PlayerWeapons&) { G::isGarnadeFinished = true; };
+    h.onWeaponStart = [](WeaponBehavior&) { G::isAutoFire = false; };
+    h.mayFire = [](const WeaponBehavior&) { return !G::isGameOver && !G::isSuccess; };
+    h.weaponHalted = [](const WeaponBehavior&) { return G::isGameOver || G::isSuccess || G::isLastBullet; };
+    // The stealth opening ends 2 s after the first shot.
+    h.onFireDetected = [](WeaponBehavior&) { G::isFirstShootFire = true; };
+
+    // The crosshair on an enemy when the next kill completes the mission
+    // arms the bullet-time bullet; anything else goes back to plain shots.
+    h.onAimRay = [](WeaponBehavior& w, const RaycastHit& hit) {
+        if (!hit.gameObject->CompareTag("Enemy")) {
+            w.projectilePoolIndex = 0;
+            return;
+        }
+        if (G::totalKill != G::targetKill - 1) return;
+        SetField(w.cameraEffect.get(), "m_Enable", false);
+        w.targetRoot = hit.rigidbody;
+        w.projectilePoolIndex = kLastKillBulletPool;
+    };
+    // A shot at a health pickup collects it instead of hurting it.
+    h.onHitscanHit = [](WeaponBehavior&, const RaycastHit& hit) {
+        if (hit.gameObject->layer != kPickupLayer) return false;
+        Component* pickup = gHealthAdd.On(hit.gameObject);
+        if (!pickup) return false;
+        CallOperation(pickup, "AddHealth");
+        return true;
+    };
+    // The bullet-time bullet: the rig follows it and it homes on the target.
+    h.onProjectileFired = [](WeaponBehavior& w, GameObject* projectile) {
+        if (Component* rig = w.actionCamerReady.get()) {
+            SetField(rig, "targetPoint", PathOf(projectile));
+            CallOperation(rig, "AactiveActionCam");
+        }
+        if (Component* arrow = gArrowObject.On(projectile)) {
+            SetField(arrow, "action", PathOf(w.actionCamerReady ? w.actionCamerReady->gameObject() : nullptr));
+            SetField(arrow, "target", PathOf(w.targetRoot ? w.targetRoot->gameObject() : nullptr));
+            CallOperation(arrow, "InitializeProjectile");
+            const FieldInfo* add = arrow->type()->FindField("damageAdd");
+            const Json base = add ? add->get(*arrow) : Json(0.0f);
+            SetField(arrow, "damageAddAmt", (base.is_number() ? base.get<float>() : 0.0f) * w.holdMultiplier);
+            SetField(arrow, "visibleDelay", w.projectileVisibleDelay);
+            SetField(arrow, "objectPoolIndex", w.projectilePoolIndex);
+        }
+    };
+
+    // --- enemies ---
+    // Every AI that starts makes the enemies blind again until the next shot.
+    h.onAIStart = [](AI&) { G::isFirstShootFire = false; };
+    h.maySeeTarget = [](const AI&) { return G::isFirstShootFire; };
+    h.mayAttack = [](const AI&) { return !G::isGameOver; };
+
+    // --- helicopters ---
+    h.onDetonated = [](ExplosiveObject& e) {
+        if (e.isheli) ++G::TargetHelicpterDestroy;
+    };
+
+    // --- input ---
+    h.lookAndFireBlocked = [](const InputControl&) { return G::isObjectivePannel; };
+    // One press of the kit button uses one kit.
+    h.onHealthKitLatchCleared = [](InputControl&) {
+        if (const TypeDesc* d = gGamePlay.get())
+            if (const StaticFieldInfo* f = d->FindStaticField("healthUse")) f->set(false, GlobalValueContext::Get());
+    };
+    h.lookSensitivity = [] { return G::senstivity; };
+}

@@ -1,0 +1,139 @@
+#include "platform/framework/Blast.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/framework/AI.h"
+#include "platform/framework/CharacterDamage.h"
+#include "platform/framework/ExplosiveObject.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/framework/LocationDamage.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rifle {
+
+bool RaycastSkipping(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, const Transform* skip,
+                     RaycastHit& hit) {
+    static std::vector<RaycastHit> hits;
+    if (!skip) return Physics::Raycast(origin, direction, hit, maxDistance, layerMask);
+    Physics::RaycastAll(origin, direction, hits, maxDistance, layerMask);
+    for (const RaycastHit& h : hits) {
+        const Transform* t = h.gameObject ? h.gameObject->transform() : nullptr;
+        if (t && (t == skip || t->IsChildOf(skip))) continue;
+        hit = h;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// What takes a blow for an object: at most one of these is set.
+struct Receiver {
+    LocationDamage* part = nullptr;
+    CharacterDamage* character = nullptr;
+    ExplosiveObject* explosive = nullptr;
+    FPSPlayer* player = nullptr;
+    const void* key() const {
+        if (character) return character;
+        if (explosive) return explosive;
+        return player;
+    }
+};
+
+Receiver ReceiverOf(GameObject* go) {
+    Receiver r;
+    if (!go) return r;
+    if (auto* ld = go->GetComponent<LocationDamage>()) {
+        r.part = ld;
+        AI* ai = ld->owner();
+        r.character = ai ? (ai->characterDamage ? ai->characterDamage.get() : ai->GetComponent<CharacterDamage>()) : nullptr;
+        return r;
+    }
+    if ((r.character = go->GetComponentInParent<CharacterDamage>())) return r;
+    if ((r.explosive = go->GetComponentInParent<ExplosiveObject>())) return r;
+    r.player = go->GetComponentInParent<FPSPlayer>();
+    return r;
+}
+
+}  // namespace
+
+bool DealDamage(GameObject* hit, const Blow& b) {
+    Receiver r = ReceiverOf(hit);
+    if (r.part) {
+        r.part->ApplyDamage(b.damage, b.direction, b.attackerPos, b.attacker, b.isPlayer, b.isExplosion);
+        return true;
+    }
+    if (r.character) {
+        Rigidbody* body = nullptr;
+        if (auto* c = hit->GetComponent<Collider>()) body = c->attachedRigidbody();
+        r.character->ApplyDamage(b.damage, b.direction, b.attackerPos, b.attacker, b.isPlayer, b.isExplosion, body, b.force);
+        return true;
+    }
+    if (r.explosive) {
+        r.explosive->lastAttacker = b.attacker;
+        r.explosive->lastHitByPlayer = b.isPlayer;
+        r.explosive->ApplyDamage(b.damage);
+        return true;
+    }
+    if (r.player) {
+        r.player->ApplyDamage(b.damage, b.attacker, false);
+        return true;
+    }
+    return false;
+}
+
+int Blast(const Vec3& centre, float radius, float damage, float force, GameObject* attacker, bool isPlayer,
+          const GameObject* exclude) {
+    static std::vector<Collider*> found;
+    static std::vector<const void*> done;
+    static std::vector<Rigidbody*> pushed;
+    Physics::OverlapSphere(centre, radius, found);
+    done.clear();
+    pushed.clear();
+    int hurt = 0;
+    // Copy out first: a blow can destroy colliders (a body removed, a barrel gone).
+    static std::vector<Ref<Collider>> refs;
+    refs.assign(found.begin(), found.end());
+    for (const Ref<Collider>& ref : refs) {
+        Collider* c = ref.get();
+        if (!c) continue;
+        GameObject* go = c->gameObject();
+        if (exclude && (go == exclude || go->transform()->IsChildOf(exclude->transform()))) continue;
+        Rigidbody* body = c->attachedRigidbody();
+        if (body && !body->isKinematic() && std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
+            pushed.push_back(body);
+            body->AddExplosionForce(force, centre, radius, 1.0f, ForceMode::Impulse);
+        }
+        Receiver r = ReceiverOf(go);
+        const void* key = r.key();
+        if (!key || std::find(done.begin(), done.end(), key) != done.end()) continue;
+        done.push_back(key);
+        Component* owner = r.character ? static_cast<Component*>(r.character)
+                           : r.explosive ? static_cast<Component*>(r.explosive) : static_cast<Component*>(r.player);
+        Vec3 at = owner->transform()->position();
+        float d = glm::length(at - centre);
+        float falloff = radius > 0 ? std::clamp(1.0f - d / radius, 0.0f, 1.0f) : 1.0f;
+        if (falloff <= 0) continue;
+        Vec3 dir = d > 1e-4f ? (at - centre) / d : Vec3(0, 1, 0);
+        Blow b{damage * falloff, dir, centre, attacker, isPlayer, true, force};
+        if (r.character) {
+            r.character->ApplyDamage(b.damage, b.direction, centre, attacker, isPlayer, true, body, force);
+        } else if (r.explosive) {
+            r.explosive->lastAttacker = attacker;
+            r.explosive->lastHitByPlayer = isPlayer;
+            r.explosive->ApplyDamage(b.damage);
+        } else {
+            r.player->ApplyDamage(b.damage, attacker, false);
+        }
+        ++hurt;
+    }
+    for (AI* ai : AI::All())
+        if (glm::length(ai->transform()->position() - centre) <= ai->hearingRange) ai->HearNoise(centre);
+    return hurt;
+}
+
+}  // namespace rifle

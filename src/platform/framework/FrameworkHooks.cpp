@@ -1,0 +1,10 @@
+#include "platform/framework/FrameworkHooks.h"
+
+namespace rifle {
+
+FrameworkHooks& Hooks() {
+    static FrameworkHooks hooks;
+    return hooks;
+}
+
+}  // namespace rifle

@@ -1,0 +1,78 @@
+#include "platform/framework/NPCAttack.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/framework/AI.h"
+#include "platform/framework/Blast.h"
+#include "platform/framework/FrameworkHooks.h"
+
+namespace rifle {
+
+RIFLEMAN_COMPONENT(NPCAttack);
+
+void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
+    t.field("damage", &NPCAttack::damage)
+        .field("fireRate", &NPCAttack::fireRate)
+        .field("burstLength", &NPCAttack::burstLength)
+        .field("burstPause", &NPCAttack::burstPause)
+        .field("accuracy", &NPCAttack::accuracy)
+        .field("range", &NPCAttack::range)
+        .field("tauntInterval", &NPCAttack::tauntInterval)
+        .field("fireSound", &NPCAttack::fireSound)
+        .field("tauntSound", &NPCAttack::tauntSound)
+        .field("audioSource", &NPCAttack::audioSource)
+        .field("muzzle", &NPCAttack::muzzle)
+        .field("ai", &NPCAttack::ai);
+}
+
+void NPCAttack::Awake() {
+    if (!ai) ai = GetComponent<AI>();
+    if (!audioSource) audioSource = GetComponent<AudioSource>();
+}
+
+void NPCAttack::Update() {
+    AI* mind = ai.get();
+    if (!mind || !mind->isActiveAndEnabled()) return;
+    if (Hooks().mayAttack && !Hooks().mayAttack(*mind)) return;
+    const float dt = Time::deltaTime;
+    GameObject* target = mind->target();
+    if (tauntSound && target && (tauntClock_ += dt) >= tauntInterval) {
+        tauntClock_ = 0;
+        if (audioSource) audioSource->PlayOneShot(tauntSound);
+    }
+    if (!target || !mind->readyToShoot()) {
+        clock_ = std::min(clock_, 0.0f);
+        inBurst_ = 0;
+        return;
+    }
+    clock_ -= dt;
+    if (clock_ > 0) return;
+    Shoot(target);
+    if (++inBurst_ >= burstLength) {
+        inBurst_ = 0;
+        clock_ = burstPause;
+    } else {
+        clock_ = fireRate > 0 ? 1.0f / fireRate : burstPause;
+    }
+}
+
+void NPCAttack::Shoot(GameObject* target) {
+    const Vec3 from = muzzle ? muzzle->position() : transform()->position() + Vec3(0, ai->eyeHeight - 0.1f, 0);
+    const Vec3 at = target->transform()->position();
+    const float d = glm::length(at - from);
+    if (d > range) return;
+    ++rounds_;
+    if (audioSource && fireSound) audioSource->PlayOneShot(fireSound);
+    // Halved at 30 m, never below a sixth.
+    const float f = d <= 10.0f ? 1.0f : std::max(1.0f / 6.0f, 1.0f - 0.5f * (d - 10.0f) / 20.0f);
+    if (Random::value() > accuracy * f) return;
+    ++hits_;
+    Vec3 dir = d > 1e-4f ? (at - from) / d : transform()->forward();
+    DealDamage(target, Blow{damage, dir, from, gameObject(), false, false, 1.0f});
+}
+
+}  // namespace rifle

@@ -1,0 +1,83 @@
+#include "platform/framework/SmoothMouseLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/framework/FrameworkHooks.h"
+#include "platform/framework/InputControl.h"
+
+namespace rifle {
+
+RIFLEMAN_COMPONENT(SmoothMouseLook);
+
+void SmoothMouseLook::Describe(TypeInfo<SmoothMouseLook>& t) {
+    t.field("sensitivity", &SmoothMouseLook::sensitivity)
+        .field("sensitivityAmt", &SmoothMouseLook::sensitivityAmt)
+        .field("degreesPerUnit", &SmoothMouseLook::degreesPerUnit)
+        .field("smoothSpeed", &SmoothMouseLook::smoothSpeed)
+        .field("minimumY", &SmoothMouseLook::minimumY)
+        .field("maximumY", &SmoothMouseLook::maximumY)
+        .field("recoilRecovery", &SmoothMouseLook::recoilRecovery)
+        .field("cameraTransform", &SmoothMouseLook::cameraTransform)
+        .field("input", &SmoothMouseLook::input)
+        .field("rotationX", &SmoothMouseLook::rotationX)
+        .field("rotationY", &SmoothMouseLook::rotationY)
+        .operation("LookAlong", &SmoothMouseLook::LookAlong)
+        .operation("AddRecoil", &SmoothMouseLook::AddRecoil);
+}
+
+void SmoothMouseLook::Awake() {
+    if (!input) input = GetComponent<InputControl>();
+    rotationX = targetX_ = transform()->eulerAngles().y;
+}
+
+void SmoothMouseLook::Start() {
+    if (Hooks().lookSensitivity) sensitivity = Hooks().lookSensitivity();
+    sensitivityAmt = sensitivity;
+    targetY_ = rotationY;
+    targetX_ = rotationX;
+    Apply();
+}
+
+void SmoothMouseLook::LookAlong(Vec3 dir) {
+    float len = glm::length(dir);
+    if (len < 1e-6f) return;
+    dir /= len;
+    rotationX = targetX_ = glm::degrees(std::atan2(dir.x, dir.z));
+    rotationY = targetY_ = std::clamp(glm::degrees(std::asin(std::clamp(dir.y, -1.0f, 1.0f))), minimumY, maximumY);
+    kickX_ = kickY_ = 0;
+    Apply();
+}
+
+void SmoothMouseLook::AddRecoil(float pitchDegrees, float yawDegrees) {
+    kickY_ += pitchDegrees;
+    kickX_ += yawDegrees;
+}
+
+void SmoothMouseLook::Update() {
+    const float dt = Time::deltaTime;
+    if (dt <= 0) return;
+    Vec2 look = input ? input->lookInput : Vec2(0);
+    const float before = rotationX + rotationY;
+    targetX_ += look.x * degreesPerUnit * sensitivityAmt;
+    targetY_ = std::clamp(targetY_ + look.y * degreesPerUnit * sensitivityAmt, minimumY, maximumY);
+    float k = smoothSpeed > 0 ? 1.0f - std::exp(-smoothSpeed * dt) : 1.0f;
+    rotationX += (targetX_ - rotationX) * k;
+    rotationY += (targetY_ - rotationY) * k;
+    float settle = std::exp(-recoilRecovery * dt);
+    kickX_ *= settle;
+    kickY_ *= settle;
+    rotating_ = std::fabs(rotationX + rotationY - before) > 0.5f;
+    Apply();
+}
+
+void SmoothMouseLook::Apply() {
+    float pitch = std::clamp(rotationY + kickY_, minimumY, maximumY);
+    transform()->SetRotation(QuatAngleAxis(rotationX + kickX_, kVecUp));
+    // A positive turn about +X tips the view down.
+    if (cameraTransform) cameraTransform->SetLocalRotation(QuatAngleAxis(-pitch, kVecRight));
+}
+
+}  // namespace rifle
