@@ -6,16 +6,19 @@
 // the objective panel and the health kit.
 //
 // Game components that the hooks call (the damage indicator, health
-// pickups, the bullet-time rig and bullet, the thermal switch, the mission
-// controller's kit latch) are reached through their registered names: they
-// live in other modules, and a scene without them simply skips that step.
+// pickups, the bullet-time rig and bullet, the mission controller's kit
+// latch) are reached through their registered names: they live in other
+// modules, and a scene without them simply skips that step.
 
 #include "combat/GameHooks.h"
+
+#include "combat/CameraEffect.h"
 
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/framework/AI.h"
@@ -133,7 +136,8 @@ void InstallGameHooks(FrameworkHooks& h) {
     h.ownedWeapons = [] {
         return GameData::Instance ? GameData::Instance->GetPurchaseItemList() : StoredArrays::GetIntArray("PurchasedItem", 0, 1);
     };
-    h.startWeapon = [] { return GameData::Instance ? GameData::Instance->GetCurrentGunIndex() : 1; };
+    // The store saves the gun it shows plus 1, which is the weapon's index.
+    h.startWeapon = [] { return GameData::Instance ? GameData::Instance->GetCurrentGunIndex() : Prefs().GetInt("currentGun", 1); };
     // numOfGarnadUsed holds the grenades left, whatever its name says.
     h.grenadesAtStart = [] { return G::numOfGarnad; };
     h.grenadesLeft = [] { return G::numOfGarnadUsed; };
@@ -153,7 +157,7 @@ void InstallGameHooks(FrameworkHooks& h) {
             return;
         }
         if (G::totalKill != G::targetKill - 1) return;
-        SetField(w.cameraEffect.get(), "m_Enable", false);
+        if (auto* thermal = dynamic_cast<CameraEffect*>(w.cameraEffect.get())) thermal->m_Enable = false;
         w.targetRoot = hit.rigidbody;
         w.projectilePoolIndex = kLastKillBulletPool;
     };

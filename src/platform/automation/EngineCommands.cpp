@@ -109,7 +109,8 @@ RIFLEMAN_DRIVER_COMMAND("call", [](const Json& cmd) -> Json {
         if (const StaticOperationInfo* op = d.FindStaticOperation(opName, arity))
             return op->call(args, GlobalValueContext::Get());
         if (const OperationInfo* op = d.FindOperation(opName, arity)) {
-            Component* inst = d.instance ? d.instance() : nullptr;
+            // A type without an Instance: its first active loaded component.
+            Component* inst = d.instance ? d.instance() : (d.IsComponent() ? FindObjectOfType(d) : nullptr);
             if (!inst) throw CommandError(d.name + " has no live instance to call " + opName + " on");
             return op->call(inst, args, GlobalValueContext::Get());
         }

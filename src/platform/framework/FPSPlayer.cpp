@@ -119,10 +119,13 @@ void FPSPlayer::Update() {
 void FPSPlayer::ManageTimeScale() {
     if (Time::timeScale <= 0) return;
     Time::fixedDeltaTime = initialFixedStep_ * Time::timeScale;
+    // A scale within 0.05 of 1 is left alone (others may set one); a pull
+    // that starts goes all the way, so the game never stays a little slow.
     float d = 1.0f - Time::timeScale;
     if (std::fabs(d) > 0.05f) {
         float step = 3.0f * Time::unscaledDeltaTime;
-        Time::timeScale = std::fabs(d) <= step ? 1.0f : Time::timeScale + (d > 0 ? step : -step);
+        float next = Time::timeScale + (d > 0 ? step : -step);
+        Time::timeScale = std::fabs(1.0f - next) <= 0.05f || std::fabs(d) <= step ? 1.0f : next;
     }
 }
 

@@ -8,7 +8,8 @@
 // Every frame it also looks after the global time scale: while the scale is
 // above 0 the physics step follows it (initial step × scale) and a scale
 // that differs from 1 by more than 0.05 is pulled back towards 1 by
-// 3 × frame time. The worldFrozen hook stops all of this.
+// 3 × (unscaled) frame time, all the way to 1. The worldFrozen hook stops
+// all of this.
 
 #include <memory>
 
