@@ -16,12 +16,15 @@ void SmoothFollow::Describe(TypeInfo<SmoothFollow>& t) {
         .field("diserPosition", &SmoothFollow::diserPosition)
         .field("smothPosition", &SmoothFollow::smothPosition)
         .field("lookTarget", &SmoothFollow::lookTarget)
-        .field("lookOffset", &SmoothFollow::lookOffset);
+        .field("lookOffset", &SmoothFollow::lookOffset)
+        .field("inputControl", &SmoothFollow::inputControl);
 }
 
 void SmoothFollow::Start() {
     GlobalConstant::actionCameStop = false;
     GlobalConstant::isFastPoint = false;
+    if (!inputControl) inputControl = FindObjectOfType<InputControl>();
+    if (InputControl* in = inputControl.get()) in->fireHold = false;
 }
 
 Vec3 SmoothFollow::LookPoint() const {

@@ -8,10 +8,13 @@
 // `lookTarget`, when set, is looked at instead of the target, raised by
 // `lookOffset`: the rig points it at the enemy's body at impact, so the
 // shot ends on the chest and not on whichever limb the bullet struck.
+// When it starts it lets go of the fire button, so the shot that launched
+// the bullet does not keep firing.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/framework/InputControl.h"
 
 class SmoothFollow : public rifle::Component {
 public:
@@ -22,6 +25,7 @@ public:
     rifle::Vec3 smothPosition{0, 0, 0};
     rifle::Ref<rifle::Transform> lookTarget;
     rifle::Vec3 lookOffset{0, 0, 0};
+    rifle::Ref<rifle::InputControl> inputControl;  // the scene's when unset
 
     // The point the camera turns to this frame.
     rifle::Vec3 LookPoint() const;

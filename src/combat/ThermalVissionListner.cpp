@@ -17,7 +17,7 @@ void ThermalVissionListner::Describe(TypeInfo<ThermalVissionListner>& t) {
 void ThermalVissionListner::LateUpdate() {
     bool on = GlobalConstant::isThermalEffect;
     if (on == isMaterialChange) return;
-    if (SkinnedMeshRenderer* b = body.get()) b->SetEnabled(!on);
-    if (SkinnedMeshRenderer* t = body_thermal.get()) t->SetEnabled(on);
+    if (Renderer* b = body.get()) b->SetEnabled(!on);
+    if (Renderer* t = body_thermal.get()) t->SetEnabled(on);
     isMaterialChange = on;
 }
