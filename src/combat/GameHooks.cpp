@@ -6,12 +6,15 @@
 // the objective panel and the health kit.
 //
 // Game components that the hooks call (the damage indicator, health
-// pickups, the bullet-time rig and bullet, the mission controller's kit
-// latch) are reached through their registered names: they live in other
-// modules, and a scene without them simply skips that step.
+// pickups, the mission controller's kit latch) are reached through their
+// registered names: they live in other modules, and a scene without them
+// simply skips that step. The bullet-time rig, the bullet and the thermal
+// switch live in this module and are used by type.
 
 #include "combat/GameHooks.h"
 
+#include "combat/ActionCamerReady.h"
+#include "combat/ArrowObject.h"
 #include "combat/CameraEffect.h"
 
 #include <string>
@@ -65,22 +68,7 @@ struct GameType {
 
 GameType gIndicatorDamage{"IndicatorDamage"};
 GameType gHealthAdd{"HealthAdd"};
-GameType gArrowObject{"ArrowObject"};
 GameType gGamePlay{"GamePlay"};
-
-void SetField(Component* c, const char* field, const Json& value) {
-    if (!c) return;
-    const FieldInfo* f = c->type() ? c->type()->FindField(field) : nullptr;
-    if (!f) {
-        Log::Error(c->TypeName() + " has no field " + field);
-        return;
-    }
-    try {
-        f->set(*c, value, GlobalValueContext::Get());
-    } catch (const ValueError& e) {
-        Log::Error(c->TypeName() + "." + field + ": " + e.what());
-    }
-}
 
 Json PathOf(GameObject* go) { return go ? Json(ObjectPath(go)) : Json(nullptr); }
 
@@ -157,6 +145,7 @@ void InstallGameHooks(FrameworkHooks& h) {
             return;
         }
         if (G::totalKill != G::targetKill - 1) return;
+        if (!w.cameraEffect) w.cameraEffect = FindObjectOfType<CameraEffect>();  // unwired: the scene's
         if (auto* thermal = dynamic_cast<CameraEffect*>(w.cameraEffect.get())) thermal->m_Enable = false;
         w.targetRoot = hit.rigidbody;
         w.projectilePoolIndex = kLastKillBulletPool;
@@ -170,20 +159,21 @@ void InstallGameHooks(FrameworkHooks& h) {
         return true;
     };
     // The bullet-time bullet: the rig follows it and it homes on the target.
+    // A weapon not wired to a rig uses the scene's.
     h.onProjectileFired = [](WeaponBehavior& w, GameObject* projectile) {
-        if (Component* rig = w.actionCamerReady.get()) {
-            SetField(rig, "targetPoint", PathOf(projectile));
-            CallOperation(rig, "AactiveActionCam");
+        if (!w.actionCamerReady) w.actionCamerReady = FindObjectOfType<ActionCamerReady>();
+        auto* rig = dynamic_cast<ActionCamerReady*>(w.actionCamerReady.get());
+        if (rig) {
+            rig->targetPoint = projectile->transform();
+            rig->AactiveActionCam();
         }
-        if (Component* arrow = gArrowObject.On(projectile)) {
-            SetField(arrow, "action", PathOf(w.actionCamerReady ? w.actionCamerReady->gameObject() : nullptr));
-            SetField(arrow, "target", PathOf(w.targetRoot ? w.targetRoot->gameObject() : nullptr));
-            CallOperation(arrow, "InitializeProjectile");
-            const FieldInfo* add = arrow->type()->FindField("damageAdd");
-            const Json base = add ? add->get(*arrow) : Json(0.0f);
-            SetField(arrow, "damageAddAmt", (base.is_number() ? base.get<float>() : 0.0f) * w.holdMultiplier);
-            SetField(arrow, "visibleDelay", w.projectileVisibleDelay);
-            SetField(arrow, "objectPoolIndex", w.projectilePoolIndex);
+        if (auto* arrow = projectile->GetComponent<ArrowObject>()) {
+            arrow->action = rig;
+            arrow->target = w.targetRoot ? w.targetRoot->transform() : nullptr;
+            arrow->InitializeProjectile();
+            arrow->damageAddAmt = arrow->damageAdd * w.holdMultiplier;
+            arrow->visibleDelay = w.projectileVisibleDelay;
+            arrow->objectPoolIndex = w.projectilePoolIndex;
         }
     };
 

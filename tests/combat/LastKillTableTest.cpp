@@ -66,7 +66,8 @@ protected:
 };
 
 TEST_F(LastKillTableTest, EveryGunKillsEveryEnemyThroughAnyBodyPart) {
-    if (enemies_.empty() || guns_.empty()) GTEST_SKIP() << "no enemy or no gun template in scenes/templates yet";
+    ASSERT_FALSE(enemies_.empty()) << "no enemy template in scenes/templates";
+    ASSERT_FALSE(guns_.empty()) << "no gun in scenes/templates";
     for (const std::string& enemy : enemies_) {
         for (const Gun& gun : guns_) {
             LoadScene(R"({"objects": [{"name": "Weapon", "components": [{"type": "WeaponBehavior"}]},
