@@ -114,14 +114,15 @@ TEST_F(AxesTest, BadBindingTablesAreRefusedWithWhereAndWhat) {
 
 namespace {
 
-TEST_F(BareContentTest, AnUnreadableBindingsFileIsLoggedAndTheGameStartsWithNoTable) {
+TEST_F(BareContentTest, AnUnreadableBindingsFileIsLoggedAndTheGamesOwnTableHolds) {
     std::filesystem::create_directories(content_ / "assets" / "input");
     WriteFile("assets/input/bindings.json", R"({"axes": {"Horizontal": {"gravity": 1e400}}})");
     LogCapture cap;
     ASSERT_NO_THROW(StartEngine());
-    ASSERT_EQ(cap.Lines().size(), 1u);
+    ASSERT_EQ(cap.Lines().size(), 2u);
     EXPECT_NE(cap.Lines()[0].text.find("bindings.json: number out of range"), std::string::npos) << cap.Lines()[0].text;
-    EXPECT_FALSE(GetSystem<InputSystem>()->HasButton("Fire"));
+    EXPECT_NE(cap.Lines()[1].text.find("the game's own binding table"), std::string::npos) << cap.Lines()[1].text;
+    EXPECT_TRUE(GetSystem<InputSystem>()->HasButton("Fire"));  // the defaults, not no controls
 }
 
 }  // namespace

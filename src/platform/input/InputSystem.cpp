@@ -42,7 +42,13 @@ InputSystem::InputSystem() {
     std::string shipped = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + kBindingsPath;
     if (!std::filesystem::exists(path) && std::filesystem::exists(shipped)) path = shipped;
     std::string error;
-    if (!LoadBindingsFile(path, error)) Log::Error("Input: " + error);
+    if (!LoadBindingsFile(path, error)) {
+        Log::Error("Input: " + error);
+        // An unreadable table of a content folder leaves the game's own in
+        // force, not a game without controls.
+        if (path != shipped && std::filesystem::exists(shipped) && LoadBindingsFile(shipped, error))
+            Log::Error("Input: using the game's own binding table instead");
+    }
 }
 
 InputSystem::~InputSystem() = default;
