@@ -19,6 +19,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/framework/InputControl.h"
+#include "platform/framework/PlayerWeapons.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
@@ -114,6 +117,8 @@ void GamePlay::Describe(TypeInfo<GamePlay>& t) {
         .field("unlocklevel", &GamePlay::unlocklevel)
         .field("story", &GamePlay::story)
         .field("coins", &GamePlay::coins)
+        .field("playerWeapons", &GamePlay::playerWeapons)
+        .field("input", &GamePlay::input)
         .staticField("healthUse", &GamePlay::healthUse)
         .operation("BtnClick", &GamePlay::BtnClick)
         .operation("C4buttonDown", &GamePlay::C4buttonDown)
@@ -135,13 +140,11 @@ void GamePlay::Awake() {
                                             .recoverGarnadePannel = [this] { return recoverGarnadePannel.get(); },
                                             .touchControls = [this] { return touchControls.get(); },
                                             .gameOn = [this] { return gameOn.get(); }});
-    RewardData::Hooks().player.Fill(this, {.healPlayer = [this](float amount, bool) { HealPlayer(amount); }});
 }
 
 void GamePlay::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     RewardData::Hooks().mission.Clear(this);
-    RewardData::Hooks().player.Clear(this);
 }
 
 void GamePlay::Start() {
@@ -153,7 +156,8 @@ void GamePlay::Start() {
     if (Text* t = HealthkitCountText.get()) t->text = std::to_string(HealthKit);
     G::senstivity = Prefs().GetFloat("senstivity", 1.0f);
     if (Text* t = timerText.get()) t->text = GeneralNumber(G::C4DestroyTime);
-    FindFramework();
+    playerWeapons = FindObjectOfType<PlayerWeapons>();
+    input = FindObjectOfType<InputControl>();
 
     G::C4Exlosion = false;
     G::totalKill = 0;
@@ -181,10 +185,11 @@ void GamePlay::Start() {
 
 void GamePlay::Update() {
     // 1. Health kit.
-    if (HealthKitPressed() && !healthUse && HealthKit > 0 && PlayerHitPoints() < kHealthKitHeal) {
+    FPSPlayer* player = fPSPlayer.get();
+    if (input && input->healthKitUse && !healthUse && HealthKit > 0 && player && player->hitPoints < kHealthKitHeal) {
         healthUse = true;
         --HealthKit;
-        HealPlayer(kHealthKitHeal);
+        player->HealPlayer(kHealthKitHeal, false);
         if (Text* t = HealthkitCountText.get()) t->text = std::to_string(HealthKit);
     }
     // 2. Sensitivity from the pause menu's slider.
@@ -243,9 +248,10 @@ void GamePlay::Update() {
     SetNumber(garnadText, G::numOfGarnadUsed, shownGrenades_);
     // 10. C4 planting.
     if (isClickOnC4 && !G::isC4buttonPress) {
-        SetC4AnimStart();
+        if (PlayerWeapons* w = playerWeapons.get())
+            if (Animator* a = w->C4anim.get()) a->SetBool("Start", true);
         if (!isStarttext) {
-            WeaponsCall("C4On");
+            if (PlayerWeapons* w = playerWeapons.get()) w->C4On();
             isStarttext = true;
             StartCoroutine("PlayText");
         }
@@ -291,7 +297,7 @@ Routine GamePlay::PlayText() {
         if (C4Model) Instantiate(C4Model, player->transform()->position(), QuatIdentity());
         else Log::Error("GamePlay: C4Model is not set; no charge to drop");
     }
-    WeaponsCall("C4Off");
+    C4Off();
     Show(TimerObj, true);
     G::C4DestroyTime = kC4FuseSeconds;
     G::isC4buttonPress = true;
@@ -381,7 +387,7 @@ void GamePlay::C4Ready() {
 void GamePlay::ChangeToGunControll() {
     G::isInC4State = false;
     Show(c4ActivationBtn, false);
-    WeaponsCall("C4Off");
+    C4Off();
     Show(btnChangeToGunControll, false);
     Show(touchControls, true);
     ClickSound();
@@ -488,46 +494,6 @@ void GamePlay::SetMusicVolume(float v) {
         if (AudioSource* bg = s->bgSoundSource.get()) bg->volume = v;
 }
 
-// The framework's player, weapons and input layer, reached through their
-// registered fields and operations.
-void GamePlay::FindFramework() {
-    if (const TypeDesc* d = TypeRegistry::Find("PlayerWeapons")) playerWeapons_ = FindObjectOfType(*d);
-    if (const TypeDesc* d = TypeRegistry::Find("InputControl")) input_ = FindObjectOfType(*d);
-    if (GameObject* p = fPSPlayer.get()) player_ = p->GetComponent("FPSPlayer");
-}
-
-namespace {
-
-Json ReadField(const Ref<Component>& c, const char* field) {
-    Component* comp = c.get();
-    if (!comp) return nullptr;
-    const FieldInfo* f = comp->type()->FindField(field);
-    return f ? f->get(*comp) : Json(nullptr);
-}
-
-}  // namespace
-
-bool GamePlay::HealthKitPressed() const {
-    const Json v = ReadField(input_, "healthKitUse");
-    return v.is_boolean() && v.get<bool>();
-}
-
-float GamePlay::PlayerHitPoints() const {
-    const Json v = ReadField(player_, "hitPoints");
-    return v.is_number() ? v.get<float>() : 0.0f;
-}
-
-void GamePlay::HealPlayer(float amount) {
-    if (Component* p = player_.get()) CallOperation(p, "HealPlayer", Json::array({amount, false}));
-}
-
-void GamePlay::WeaponsCall(const char* operation) {
-    if (Component* w = playerWeapons_.get()) CallOperation(w, operation);
-}
-
-void GamePlay::SetC4AnimStart() {
-    const Json path = ReadField(playerWeapons_, "C4anim");
-    if (!path.is_string()) return;
-    if (GameObject* go = Engine::Get().FindByPath(path.get<std::string>(), true))
-        if (Animator* a = go->GetComponent<Animator>()) a->SetBool("Start", true);
+void GamePlay::C4Off() {
+    if (PlayerWeapons* w = playerWeapons.get()) w->C4Off();
 }

@@ -23,6 +23,11 @@
 
 class MoneyCounterAdd;
 class SoundManager;
+namespace rifle {
+class FPSPlayer;
+class InputControl;
+class PlayerWeapons;
+}  // namespace rifle
 
 class GamePlay : public rifle::Component {
 public:
@@ -66,7 +71,7 @@ public:
     rifle::Template C4Model;
     std::vector<rifle::Ref<rifle::GameObject>> C4PointList;
     std::vector<rifle::Ref<rifle::GameObject>> Walls;
-    rifle::Ref<rifle::GameObject> fPSPlayer;  // the object carrying the FPSPlayer
+    rifle::Ref<rifle::FPSPlayer> fPSPlayer;
     rifle::Ref<SoundManager> soundmanager;
     rifle::Ref<MoneyCounterAdd> moneyCounterAdd;
     // The game's own store page: the details-page address, then the package
@@ -85,6 +90,8 @@ public:
     int unlocklevel = 0;
     std::string story;  // the planting briefing, from the level's table
     int coins = 0;
+    rifle::Ref<rifle::PlayerWeapons> playerWeapons;  // found when the mission starts
+    rifle::Ref<rifle::InputControl> input;           // found when the mission starts
 
     void Awake() override;
     void Start() override;
@@ -122,17 +129,7 @@ private:
     void SetMusicVolume(float v);
     void Explode();
 
-    // The character framework, found when the mission starts.
-    void FindFramework();
-    bool HealthKitPressed() const;
-    float PlayerHitPoints() const;
-    void HealPlayer(float amount);
-    void WeaponsCall(const char* operation);
-    void SetC4AnimStart();
-
-    rifle::Ref<rifle::Component> playerWeapons_;
-    rifle::Ref<rifle::Component> input_;
-    rifle::Ref<rifle::Component> player_;
+    void C4Off();
 
     // Labels are rewritten only when their number changes.
     int shownTotalKill_ = -1, shownTargetKill_ = -1, shownTotalC4_ = -1, shownTargetC4_ = -1;
