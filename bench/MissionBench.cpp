@@ -1,6 +1,6 @@
 // The mission scenes: loading each from its file (with its templates,
 // assets and navigation mesh), and a mission frame of the largest level
-// (DesertMode level 5, every soldier placed) once the player has started it.
+// (DesertMode level 5, every rifleman placed and active, unaware or alerted) once the player has started it.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,10 @@
 #include "BenchEngine.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Value.h"
+#include "mission/GamePlay.h"
 #include "mission/StartMissionObjective.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/framework/FPSPlayer.h"
 #include "platform/engine/GameObject.h"
 #include "state/GlobalConstant.h"
 
@@ -40,7 +43,9 @@ void BM_LoadMissionSceneWarm(benchmark::State& state, const char* scene) {
     for (auto _ : state) LoadOrFail(*engine, scene, state);
 }
 
-void BM_MissionFrameLargestLevel(benchmark::State& state) {
+// alerted: the first shot has been fired, so every rifleman hunts the
+// player (kept alive, so the fight goes on).
+void BM_MissionFrameLargestLevel(benchmark::State& state, bool alerted) {
     auto engine = MakeBenchEngine();
     GlobalConstant::selectedlevel = 5;
     GlobalConstant::currentChapterPlay = 0;
@@ -51,8 +56,16 @@ void BM_MissionFrameLargestLevel(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine->Frame(1.0f / 60.0f);
     // Keep the mission running: no success, no game over.
     GlobalConstant::targetKill = 1 << 30;
-    for (auto _ : state) engine->Frame(1.0f / 60.0f);
-    state.counters["enemies"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
+    GlobalConstant::isFirstShootFire = alerted;
+    FPSPlayer* player = FindObjectOfType<FPSPlayer>();
+    GamePlay* mission = FindObjectOfType<GamePlay>();
+    if (mission) mission->recoverhealthCount = 1;  // no near-death panel stopping time
+    for (auto _ : state) {
+        if (player) player->hitPoints = player->maximumHitPoints;
+        engine->Frame(1.0f / 60.0f);
+    }
+    const TypeDesc* ai = TypeRegistry::Find("AI");
+    state.counters["soldiers"] = ai ? static_cast<double>(FindObjectsOfType(*ai).size()) : 0.0;
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, DesertMode, "DesertMode")->Unit(bench
 BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, JungleMode, "JungleMode")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadMissionSceneWarm, DesertMode, "DesertMode")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MissionFrameLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, unaware, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, alerted, true)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
