@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,12 +43,15 @@ struct Options {
     int quality = -1;
     std::string windowMode;  // overrides the saved setting
     bool headless = false;
+    std::string play;  // timed input events and driver checks (tests)
+    float dt = 0;      // a fixed frame time instead of the clock's (tests)
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: rifleman [--data-dir DIR] [--scene NAME] [--size WxH] [--windowed | --borderless | --fullscreen]\n"
-                 "                [--quality 0|1|2] [--screenshot FILE [--after SECONDS]] [--headless [SCRIPT.jsonl]]\n");
+                 "                [--quality 0|1|2] [--screenshot FILE [--after SECONDS]] [--headless [SCRIPT.jsonl]]\n"
+                 "                [--play EVENTS.jsonl] [--dt SECONDS]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -60,6 +64,8 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && (v = next())) o.screenshot = v;
         else if (a == "--after" && (v = next())) o.after = std::atof(v);
         else if (a == "--quality" && (v = next())) o.quality = std::atoi(v);
+        else if (a == "--play" && (v = next())) o.play = v;
+        else if (a == "--dt" && (v = next())) o.dt = static_cast<float>(std::atof(v));
         else if (a == "--size" && (v = next())) {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) return false;
         } else if (a == "--windowed" || a == "--borderless" || a == "--fullscreen") o.windowMode = a.substr(2);
@@ -139,6 +145,106 @@ int PlayHeadless(const Options& o) {
 
 // ---- the window ----
 
+// A timed script for tests: at each line's "at" (seconds of unscaled game
+// time) it sends an SDL event as a device would (keys, mouse buttons and
+// motion, a virtual game controller's buttons and sticks), runs a driver
+// command (with "expect" checked as in scenario scripts), or quits. The
+// events go through SDL's queue, so they take the player's path.
+class EventScript {
+public:
+    bool Load(const std::string& path, std::string& error) {
+        std::ifstream in(path);
+        if (!in) {
+            error = "cannot read " + path;
+            return false;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos || line.rfind("//", 0) == 0) continue;
+            Json j = Json::parse(line, nullptr, false);
+            if (!j.is_object() || !j.contains("at") || !j["at"].is_number()) {
+                error = path + ": each line needs an object with \"at\": " + line;
+                return false;
+            }
+            lines_.push_back(j);
+        }
+        return true;
+    }
+    bool NeedsPad() const {
+        for (const Json& j : lines_)
+            if (j.contains("pad") || j.contains("padAxis")) return true;
+        return false;
+    }
+    void AttachPad() {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
+        if (!joystick_) std::fprintf(stderr, "rifleman: no virtual game controller: %s\n", SDL_GetError());
+    }
+    // Sends what is due by `now`.
+    void Run(double now) {
+        while (next_ < lines_.size() && lines_[next_]["at"].get<double>() <= now) Send(lines_[next_++]);
+    }
+    bool done() const { return next_ >= lines_.size(); }
+    int failures() const { return failures_; }
+
+private:
+    void Send(Json j) {
+        if (j.contains("key")) {
+            SDL_Event e{};
+            e.type = j.value("down", true) ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = SDL_GetKeyFromName(j["key"].get<std::string>().c_str());
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+            e.key.state = j.value("down", true) ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+        } else if (j.contains("mouse")) {
+            SDL_Event e{};
+            const std::string b = j["mouse"].get<std::string>();
+            e.type = j.value("down", true) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = b == "right" ? SDL_BUTTON_RIGHT : b == "middle" ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+            e.button.state = j.value("down", true) ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = j.value("x", 0);
+            e.button.y = j.value("y", 0);
+            SDL_PushEvent(&e);
+        } else if (j.contains("motion")) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.xrel = j["motion"][0].get<int>();
+            e.motion.yrel = j["motion"][1].get<int>();
+            e.motion.x = j.value("x", 0);
+            e.motion.y = j.value("y", 0);
+            SDL_PushEvent(&e);
+        } else if (j.contains("wheel")) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.y = j["wheel"].get<int>();
+            SDL_PushEvent(&e);
+        } else if (j.contains("pad") && joystick_) {
+            SDL_JoystickSetVirtualButton(joystick_, SDL_GameControllerGetButtonFromString(j["pad"].get<std::string>().c_str()),
+                                         j.value("down", true) ? 1 : 0);
+        } else if (j.contains("padAxis") && joystick_) {
+            const double v = std::clamp(j.value("value", 0.0), -1.0, 1.0);
+            SDL_JoystickSetVirtualAxis(joystick_, SDL_GameControllerGetAxisFromString(j["padAxis"].get<std::string>().c_str()),
+                                       static_cast<Sint16>(std::lround(v * 32767)));
+        } else if (j.contains("quit")) {
+            Application::Quit();
+        } else if (j.contains("op")) {
+            Json expect = j.contains("expect") ? j["expect"] : Json();
+            const bool wantsError = j.contains("expect_error");
+            for (const char* k : {"at", "expect", "expect_error"}) j.erase(k);
+            Json reply = Automation::Execute(j);
+            const bool ok = reply.value("ok", false);
+            if (ok == wantsError || (ok && !expect.is_null() && !Automation::Matches(reply["value"], expect))) {
+                ++failures_;
+                std::fprintf(stderr, "rifleman: --play check failed: %s\n  reply: %s\n", j.dump().c_str(), reply.dump().c_str());
+            }
+        }
+    }
+    std::vector<Json> lines_;
+    size_t next_ = 0;
+    int failures_ = 0;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
@@ -215,12 +321,23 @@ int PlayWindowed(const Options& o) {
         return 1;
     }
 
+    EventScript events;
+    if (!o.play.empty()) {
+        if (!events.Load(o.play, error)) {
+            std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+            return 2;
+        }
+        if (events.NeedsPad()) events.AttachPad();
+        Automation::SetFrameTime(o.dt > 0 ? o.dt : 1.0f / 60.0f);
+    }
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool firstFrame = true, captured = false, altHeld = false;
     double smoothDt = 1.0 / 60.0;
     SDL_GameController* pad = nullptr;
     while (!Application::QuitRequested()) {
+        if (!o.play.empty()) events.Run(Time::unscaledTime);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -305,6 +422,7 @@ int PlayWindowed(const Options& o) {
         double dt = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         last = now;
         smoothDt += (std::fmin(dt, 0.1) - smoothDt) * 0.2;
+        if (o.dt > 0) smoothDt = o.dt;
         if (input) {
             Vec2 look = controls.LookMotion(static_cast<float>(smoothDt));
             if (look != Vec2(0, 0)) input->AddMouseMotion(settings.MouseMotion(look));
@@ -341,6 +459,10 @@ int PlayWindowed(const Options& o) {
     }
     GlRenderer::SetActive(nullptr);
     if (pad) SDL_GameControllerClose(pad);
+    if (!o.play.empty()) {
+        std::printf("rifleman: --play %s: %d check(s) failed%s\n", o.play.c_str(), events.failures(), events.done() ? "" : ", not every line ran");
+        if (events.failures() > 0 || !events.done()) return 1;
+    }
     SDL_GL_DeleteContext(win.gl);
     SDL_DestroyWindow(win.window);
     SDL_Quit();

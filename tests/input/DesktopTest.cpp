@@ -27,10 +27,12 @@ protected:
             {"name": "Flags", "children": [
                 {"name": "PausedA", "components": [{"type": "Toggle"}]},
                 {"name": "PausedB", "components": [{"type": "Toggle"}]}]},
-            {"name": "HudA", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform"}, {"type": "Image"},
+            {"name": "HudA", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0]}, {"type": "Image"},
                 {"type": "Button", "onClick": [{"target": "/Canvas/Flags/PausedA", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]}]},
-            {"name": "HudB", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform"}, {"type": "Image"},
-                {"type": "Button", "onClick": [{"target": "/Canvas/Flags/PausedB", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]}]}]}]})");
+            {"name": "HudB", "children": [{"name": "btnPasue", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0]}, {"type": "Image"},
+                {"type": "Button", "onClick": [{"target": "/Canvas/Flags/PausedB", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]}]},
+            {"name": "Objective", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": [0, 0, 0, 0.6]}]}]}]})");
     }
     bool Paused(const char* flag) { return Get<Toggle>(flag)->isOn(); }
     Button* PauseButton(const char* hud) { return Obj(std::string("/Canvas/") + hud + "/btnPasue")->GetComponent<Button>(); }
@@ -41,14 +43,15 @@ protected:
 TEST_F(DesktopTest, EscapeAndFocusLossPressThePauseButtonOnlyWhenAPlayerCould) {
     struct Case {
         const char* what;
-        bool hudAShown, aInteractable, hudBShown;
+        bool hudAShown, aInteractable, hudBShown, covered;
         const char* pressed;  // flag set, or null
     };
     const Case cases[] = {
-        {"the first shown button", true, true, true, "PausedA"},
-        {"a hidden one is skipped", false, true, true, "PausedB"},
-        {"an unpressable one is skipped", true, false, true, "PausedB"},
-        {"none a player could press: nothing", false, true, false, nullptr},
+        {"the first shown button", true, true, true, false, "PausedA"},
+        {"a hidden one is skipped", false, true, true, false, "PausedB"},
+        {"an unpressable one is skipped", true, false, true, false, "PausedB"},
+        {"none a player could press: nothing", false, true, false, false, nullptr},
+        {"a panel over them takes the click: nothing", true, true, true, true, nullptr},
     };
     for (const Case& c : cases) {
         for (bool focus : {false, true}) {
@@ -58,6 +61,7 @@ TEST_F(DesktopTest, EscapeAndFocusLossPressThePauseButtonOnlyWhenAPlayerCould) {
             Obj("HudA")->SetActive(c.hudAShown);
             Obj("HudB")->SetActive(c.hudBShown);
             PauseButton("HudA")->SetInteractable(c.aInteractable);
+            Obj("Objective")->SetActive(c.covered);
             std::string path = focus ? controls_.FocusLost() : controls_.KeyPressed("escape");
             EXPECT_EQ(Paused("PausedA"), c.pressed && std::string(c.pressed) == "PausedA");
             EXPECT_EQ(Paused("PausedB"), c.pressed && std::string(c.pressed) == "PausedB");

@@ -6,6 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rifle {
 namespace {
@@ -79,13 +81,23 @@ bool DesktopControls::LoadFile(const std::string& path, std::string& error) {
 
 Button* DesktopControls::PressableButton(std::string_view name) {
     Engine* e = Engine::Current();
-    if (!e) return nullptr;
+    UiSystem* ui = GetSystem<UiSystem>();
+    if (!e || !ui) return nullptr;
     Button* found = nullptr;
     e->Walk([&](GameObject* go) {
         if (go->name != name || !go->activeInHierarchy()) return false;
         Button* b = go->GetComponent<Button>();
-        if (b && b->IsInteractable()) found = b;
-        return found != nullptr;
+        RectTransform* rt = go->GetComponent<RectTransform>();
+        if (!b || !b->IsInteractable() || !rt) return false;
+        // A panel drawn over the button (an objective or offer panel)
+        // takes the click a player would make: then it is not pressable.
+        GameObject* top = ui->RaycastUi(rt->GetWorldRect().center());
+        for (Transform* t = top ? top->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == go) {
+                found = b;
+                return true;
+            }
+        return false;
     }, false);
     return found;
 }

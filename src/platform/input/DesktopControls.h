@@ -7,7 +7,7 @@
 // as the binding table spells them ("escape", "a", "righttrigger").
 //
 // A screen button is pressed only when a player could press it: shown,
-// enabled and interactable. So Esc never undoes what a panel's own stop
+// enabled, interactable and not covered by another widget at its centre. So Esc never undoes what a panel's own stop
 // did (the near-death and grenade offers, game over, the objective panel,
 // the last-kill slow motion): those hide the pause button or leave it
 // unpressable.
@@ -48,7 +48,8 @@ public:
     // Mouse-like motion of the look stick for a frame of `dt` seconds.
     Vec2 LookMotion(float dt) const;
 
-    // The first button of that name (active or not) a player could press.
+    // The first button of that name a player could press (shown,
+    // interactable, topmost at its centre), or null.
     static Button* PressableButton(std::string_view name);
 
 private:

@@ -383,11 +383,17 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string& error) { return impl_->Init(error); }
 void GlRenderer::Render(int width, int height, unsigned target) { impl_->Render(width, height, target); }
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+void GlRenderer::Finish() { glFinish(); }
 
-void GlRenderer::RenderToPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+void GlRenderer::RenderOffscreen(int width, int height) {
     Impl& m = *impl_;
     m.EnsureTarget(m.output, width, height, 0, false);
     m.Render(width, height, m.output.fbo);
+}
+
+void GlRenderer::RenderToPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    Impl& m = *impl_;
+    RenderOffscreen(width, height);
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.output.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -52,10 +52,15 @@ public:
     // Draws the frame into framebuffer `target` (0: the window's) of
     // width × height pixels.
     void Render(int width, int height, unsigned target = 0);
+    // Draws the frame into a framebuffer of the renderer's own (no window).
+    void RenderOffscreen(int width, int height);
     // Draws the frame offscreen and reads it back: RGBA rows, top first.
     void RenderToPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
     const RenderStats& stats() const;
+    // Waits until the GPU (or Mesa's software rasteriser) is done: frame
+    // timing in benchmarks.
+    void Finish();
 
     // The renderer whose context is current on the main thread (the window
     // client's), which screenshots use; null when none.

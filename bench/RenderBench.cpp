@@ -1,0 +1,134 @@
+// The renderer on the largest mission level (JungleMode, level 6: the
+// biggest environment with the most enemies) at 1280x720, offscreen on
+// Mesa's llvmpipe, per quality level: a whole frame (game logic, drawing,
+// and waiting for the rasteriser), with the 1%-low frame rate, draw calls,
+// triangles and the process's peak resident memory. Also the first menu
+// frame after launch. Run in Release: make bench.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/automation/Automation.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Screenshot.h"
+
+namespace {
+
+using namespace rifle;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+GlRenderer* Renderer() {
+    std::string error;
+    GlRenderer* r = Screenshot::Renderer(error);
+    if (!r) Log::Error(error);
+    return r;
+}
+
+// Launch to the first drawn frame of the menu: engine, Splash, its switch
+// to the menu scene, one frame drawn and finished. Once per process: the
+// first one is what a player waits for.
+void BM_FirstMenuFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Log::SetEcho(false);
+        Application::SetHeadless(true);
+        EngineOptions o;
+        o.useDataDir = false;
+        Engine engine(o);
+        std::string error;
+        const std::string menu = SceneManager::SceneNameAt(1).empty() ? SceneManager::SceneNameAt(0) : SceneManager::SceneNameAt(1);
+        engine.LoadSceneFileNow(engine.ScenePath(menu), SceneManager::BuildIndexOf(menu), &error);
+        engine.Frame(1.0f / 60.0f);
+        GlRenderer* r = Renderer();
+        if (!r) {
+            state.SkipWithError("no OpenGL");
+            return;
+        }
+        Screen::SetSize(kWidth, kHeight);
+        std::vector<std::uint8_t> rgba;
+        r->RenderToPixels(kWidth, kHeight, rgba);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["drawCalls"] = r->stats().drawCalls;
+    }
+}
+BENCHMARK(BM_FirstMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MissionFrame(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    Log::SetEcho(false);
+    Application::SetHeadless(true);
+    Automation::SetFrameTime(1.0f / 60.0f);
+    EngineOptions o;
+    o.useDataDir = false;
+    Engine engine(o);
+    for (const char* line : {R"({"op":"global","field":"currentChapterPlay","value":1})", R"({"op":"global","field":"selectedlevel","value":5})",
+                             R"({"op":"load","scene":"JungleMode"})", R"({"op":"frames","n":2})", R"({"op":"click","name":"btnStart"})",
+                             R"({"op":"frames","n":30})"}) {
+        Json reply = Automation::Execute(Json::parse(line));
+        if (!reply.value("ok", false)) {
+            state.SkipWithError(("mission set-up: " + reply.dump()).c_str());
+            return;
+        }
+    }
+    GlRenderer* r = Renderer();
+    if (!r) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    const int oldQuality = QualitySettings::GetQualityLevel();
+    QualitySettings::SetQualityLevel(quality);
+    std::vector<std::uint8_t> warm;
+    r->RenderToPixels(kWidth, kHeight, warm);  // uploads and target sizes
+    std::vector<double> times;
+    times.reserve(4096);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine.Frame(1.0f / 60.0f);
+        r->RenderOffscreen(kWidth, kHeight);
+        r->Finish();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    const double mean = [&] {
+        double s = 0;
+        for (double t : times) s += t;
+        return s / static_cast<double>(times.size());
+    }();
+    // The 1% low: the frame rate of the slowest 1% of frames.
+    const size_t worst = std::max<size_t>(1, times.size() / 100);
+    double slow = 0;
+    for (size_t i = times.size() - worst; i < times.size(); ++i) slow += times[i];
+    slow /= static_cast<double>(worst);
+    state.counters["fps"] = 1.0 / mean;
+    state.counters["fps1%low"] = 1.0 / slow;
+    state.counters["drawCalls"] = r->stats().drawCalls;
+    state.counters["triangles"] = r->stats().triangles;
+    state.counters["objects"] = r->stats().objects;
+    state.counters["peakMB"] = PeakMegabytes();
+    state.SetLabel(QualityProfileFor(quality).name);
+    QualitySettings::SetQualityLevel(oldQuality);
+}
+// No window: render into an offscreen framebuffer of the same size.
+BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(1)->Arg(2)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
