@@ -173,4 +173,28 @@ TEST_F(RendererTest, OverlayRecoloursTheViewButNotTheUi) {
     EXPECT_EQ(corner.r, 0x20);
 }
 
+// The thermal view's glowing bodies show through cover; an ordinary body
+// behind the same wall stays hidden.
+TEST_F(RendererTest, SeeThroughMaterialsShowBehindCover) {
+    const std::string scene = R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Wall", "position": [0, 0, 0], "scale": [20, 20, 0.2], "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#0000ff"}]}]},
+      {"name": "Body", "position": [0, 0, 5], "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": [{"shader": "SHADER", "color": "#ff0000"}]}]}]})";
+    std::string plain = scene;
+    plain.replace(plain.find("SHADER"), 6, "Unlit");
+    LoadScene(plain);
+    Frames(1);
+    Pixel centre = At(Draw(40, 40), 40, 20, 20);
+    EXPECT_EQ(centre.r, 0) << "an ordinary body behind the wall is hidden";
+    EXPECT_EQ(centre.b, 255);
+
+    std::string glow = scene;
+    glow.replace(glow.find("SHADER"), 6, "Unlit/SeeThrough");
+    LoadScene(glow);
+    Frames(1);
+    centre = At(Draw(40, 40), 40, 20, 20);
+    EXPECT_EQ(centre.r, 255) << "the see-through body draws over the wall";
+    EXPECT_EQ(centre.b, 0);
+}
+
 }  // namespace

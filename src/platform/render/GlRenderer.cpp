@@ -322,6 +322,7 @@ struct GlRenderer::Impl {
         Vec4 st{0, 0, 1, 1};
         float depth = 0;  // distance to the camera (transparent sort)
         bool transparent = false;
+        bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
         int instance = 0;  // into instanceData
     };
     struct Target {
@@ -763,6 +764,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
             it.st = Vec4(o.x, o.y, s.x, s.y);
         }
         it.transparent = col.a < 0.999f;
+        it.seeThrough = mat && mat->shader == "Unlit/SeeThrough";
         it.depth = glm::length(c - eye);
         it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
         const float* mp = glm::value_ptr(model);
@@ -801,8 +803,9 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     // Opaque by mesh and texture so that runs draw as one instanced call;
     // transparent far to near.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.seeThrough != b.seeThrough) return !a.seeThrough;
         if (a.transparent != b.transparent) return !a.transparent;
-        if (a.transparent) return a.depth > b.depth;
+        if (a.transparent || a.seeThrough) return a.depth > b.depth;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.st != b.st) return std::tie(a.st.x, a.st.y, a.st.z, a.st.w) < std::tie(b.st.x, b.st.y, b.st.z, b.st.w);
@@ -1019,7 +1022,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     // Front faces wind clockwise on screen (see Mesh.h).
     glFrontFace(GL_CW);
     const auto firstTransparent =
-        std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.transparent; });
+        std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.transparent || d.seeThrough; });
     const size_t opaqueCount = static_cast<size_t>(firstTransparent - items.begin());
     // Opaque items, then outlines (their back faces, pushed out), then the see-through ones.
     {
@@ -1063,6 +1066,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         glDepthMask(GL_FALSE);
         for (size_t i = opaqueCount; i < items.size(); ++i) {
             const DrawItem& a = items[i];
+            // See-through items come last and ignore what stands in front of them.
+            if (a.seeThrough) glDisable(GL_DEPTH_TEST);
             glBindVertexArray(a.mesh->vao);
             PointInstanceAttributes(a.instance);
             glUniform4f(lit.texST, a.st.x, a.st.y, a.st.z, a.st.w);
@@ -1071,6 +1076,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
             ++stats.drawCalls;
             stats.triangles += a.mesh->indexCount / 3;
         }
+        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
