@@ -57,16 +57,7 @@ int At(const std::vector<int>& v, int i, int otherwise) {
 
 namespace {
 
-void ShowResultOf(ShowResult result) {
-    switch (result) {
-        case ShowResult::Failed: Log::Error("The ad failed to be shown."); break;
-        case ShowResult::Skipped: Log::Info("The ad was skipped before reaching the end."); break;
-        case ShowResult::Finished:
-            RewardData::RewardedAdWatched();
-            Log::Info("The ad was successfully shown.");
-            break;
-    }
-}
+void ShowResultOf(ShowResult result) { RewardData::VideoResult(result); }
 
 }  // namespace
 

@@ -433,16 +433,7 @@ void GamePlay::ShowRewardedAd() {
     }
 }
 
-void GamePlay::HandleShowResult(ShowResult result) {
-    switch (result) {
-        case ShowResult::Failed: Log::Error("The ad failed to be shown."); break;
-        case ShowResult::Skipped: Log::Info("The ad was skipped before reaching the end."); break;
-        case ShowResult::Finished:
-            RewardData::RewardedAdWatched();
-            Log::Info("The ad was successfully shown.");
-            break;
-    }
-}
+void GamePlay::HandleShowResult(ShowResult result) { RewardData::VideoResult(result); }
 
 void GamePlay::GameOverPannel() {
     SetMusicVolume(0.0f);

@@ -12,6 +12,19 @@
 #include "platform/engine/Time.h"
 #include "state/GlobalConstant.h"
 
+using rifle::ShowResult;
+
+void RewardData::VideoResult(ShowResult result) {
+    switch (result) {
+        case ShowResult::Failed: rifle::Log::Error("The ad failed to be shown."); break;
+        case ShowResult::Skipped: rifle::Log::Info("The ad was skipped before reaching the end."); break;
+        case ShowResult::Finished:
+            RewardedAdWatched();
+            rifle::Log::Info("The ad was successfully shown.");
+            break;
+    }
+}
+
 using namespace rifle;
 
 RIFLEMAN_COMPONENT(RewardData);

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/adnetworks/RewardedVideoNetwork.h"
 #include "state/RewardHooks.h"
 
 class RewardData : public rifle::Component {
@@ -23,6 +24,9 @@ public:
 
     static void RewardedAdWatched();
     static void CoinsAddition(int coins);
+    // A rewarded video's result, as every screen that offers one handles it:
+    // logged, and a finished video paid.
+    static void VideoResult(rifle::ShowResult result);
     // The game's reward targets, filled by their components.
     static RewardHooks& Hooks();
 
