@@ -6,24 +6,23 @@
 // the objective panel and the health kit.
 //
 // Game components that the hooks call (the damage indicator, health
-// pickups, the mission controller's kit latch) are reached through their
-// registered names: they live in other modules, and a scene without them
-// simply skips that step. The bullet-time rig, the bullet and the thermal
-// switch live in this module and are used by type.
+// pickups, the mission controller's kit latch, the bullet-time rig, the
+// bullet and the thermal switch) are reached by type; a scene without one
+// simply skips that step.
 
 #include "combat/GameHooks.h"
 
 #include "combat/ActionCamerReady.h"
 #include "combat/ArrowObject.h"
 #include "combat/CameraEffect.h"
-
-#include <string>
+#include "mission/GamePlay.h"
+#include "mission/HealthAdd.h"
+#include "mission/IndicatorDamage.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeInfo.h"
 #include "platform/framework/AI.h"
 #include "platform/framework/CharacterDamage.h"
 #include "platform/framework/ExplosiveObject.h"
@@ -43,34 +42,6 @@ namespace {
 constexpr int kLastKillBulletPool = 20;  // the bullet-time bullet's pool entry
 constexpr float kNearDeathHitPoints = 30.0f;
 constexpr int kPickupLayer = 0;          // health pickups live on the default layer
-
-// A game component by registered type name: the type, looked up once.
-struct GameType {
-    const char* name;
-    const TypeDesc* desc = nullptr;
-    bool looked = false;
-    const TypeDesc* get() {
-        if (!looked) {
-            desc = TypeRegistry::Find(name);
-            looked = true;
-        }
-        return desc;
-    }
-    Component* First() {
-        const TypeDesc* d = get();
-        return d ? FindObjectOfType(*d) : nullptr;
-    }
-    Component* On(GameObject* go) {
-        const TypeDesc* d = get();
-        return d && go ? go->GetComponent(*d) : nullptr;
-    }
-};
-
-GameType gIndicatorDamage{"IndicatorDamage"};
-GameType gHealthAdd{"HealthAdd"};
-GameType gGamePlay{"GamePlay"};
-
-Json PathOf(GameObject* go) { return go ? Json(ObjectPath(go)) : Json(nullptr); }
 
 // A system per engine: the hooks go in with the engine and out with it.
 class GameHooksInstaller : public EngineSystem {
@@ -110,8 +81,8 @@ void InstallGameHooks(FrameworkHooks& h) {
     h.onPlayerDestroyed = [](FPSPlayer& p) { RewardData::Hooks().player.Clear(&p); };
     h.onPlayerStart = [](FPSPlayer&) { G::isLastBullet = false; };
     h.onPlayerAttacked = [](FPSPlayer&, GameObject* attacker) {
-        if (Component* indicator = gIndicatorDamage.First())
-            CallOperation(indicator, "indicatorArrow", Json::array({PathOf(attacker)}));
+        if (IndicatorDamage* indicator = IndicatorDamage::GlobalRefrence())
+            indicator->indicatorArrow(attacker ? attacker->transform() : nullptr);
     };
     // Raised after every hit at 30 or below, not only the first.
     h.onPlayerDamaged = [](FPSPlayer&, float hitPointsAfter) {
@@ -153,9 +124,9 @@ void InstallGameHooks(FrameworkHooks& h) {
     // A shot at a health pickup collects it instead of hurting it.
     h.onHitscanHit = [](WeaponBehavior&, const RaycastHit& hit) {
         if (hit.gameObject->layer != kPickupLayer) return false;
-        Component* pickup = gHealthAdd.On(hit.gameObject);
+        HealthAdd* pickup = hit.gameObject->GetComponent<HealthAdd>();
         if (!pickup) return false;
-        CallOperation(pickup, "AddHealth");
+        pickup->AddHealth();
         return true;
     };
     // The bullet-time bullet: the rig follows it and it homes on the target.
@@ -191,9 +162,6 @@ void InstallGameHooks(FrameworkHooks& h) {
     // --- input ---
     h.lookAndFireBlocked = [](const InputControl&) { return G::isObjectivePannel; };
     // One press of the kit button uses one kit.
-    h.onHealthKitLatchCleared = [](InputControl&) {
-        if (const TypeDesc* d = gGamePlay.get())
-            if (const StaticFieldInfo* f = d->FindStaticField("healthUse")) f->set(false, GlobalValueContext::Get());
-    };
+    h.onHealthKitLatchCleared = [](InputControl&) { GamePlay::healthUse = false; };
     h.lookSensitivity = [] { return G::senstivity; };
 }

@@ -8,6 +8,7 @@
 
 #include "combat/CameraEffect.h"
 #include "framework/FrameworkFixture.h"
+#include "mission/IndicatorDamage.h"
 #include "platform/engine/Time.h"
 #include "platform/framework/Blast.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,19 +17,6 @@
 
 using namespace rifle;
 using G = GlobalConstant;
-
-namespace {
-
-// Stands in for the mission's health pickup: counts AddHealth.
-class HealthAddStandIn : public Component {
-public:
-    int added = 0;
-    void AddHealth() { ++added; }
-    static void Describe(TypeInfo<HealthAddStandIn>& t) { t.operation("AddHealth", &HealthAddStandIn::AddHealth); }
-};
-[[maybe_unused]] const bool kHealthAdd = TypeRegistry::RegisterComponent<HealthAddStandIn>("HealthAdd");
-
-}  // namespace
 
 class GameHooksTest : public FrameworkFixture {
 protected:
@@ -204,20 +192,36 @@ TEST_F(GameHooksTest, ThePlayerPullsTheTimeScaleBackExceptDuringTheLastKillShot)
 }
 
 TEST_F(GameHooksTest, AShotAtAHealthPickupCollectsItInsteadOfHurtingIt) {
-    LoadArena(R"({"name": "Kit", "position": [0, 1.6, 5], "components": [{"type": "BoxCollider"}, {"type": "HealthAdd"},
-                  {"type": "ExplosiveObject", "hitPoints": 5}]},
+    LoadArena(R"({"name": "Kit", "position": [0, 1.6, 5], "components": [{"type": "BoxCollider"},
+                  {"type": "HealthAdd", "FPSPlayerComponent": "/Player"}, {"type": "ExplosiveObject", "hitPoints": 5}]},
               {"name": "Crate", "layer": "Bullets", "position": [3, 1.6, 5], "components": [{"type": "BoxCollider"},
-                  {"type": "HealthAdd"}, {"type": "ExplosiveObject", "hitPoints": 50}]})");
+                  {"type": "HealthAdd", "FPSPlayerComponent": "/Player"}, {"type": "ExplosiveObject", "hitPoints": 50}]})");
+    player()->hitPoints = 40;
     AimAt({0, 1.6f, 5});
     Press("Fire");
-    EXPECT_EQ(Get<HealthAddStandIn>("/Kit")->added, 1);
+    EXPECT_FLOAT_EQ(player()->hitPoints, 100);
     EXPECT_FLOAT_EQ(Get<ExplosiveObject>("/Kit")->hitPoints, 5);
     // Off layer 0 a pickup is just a thing that takes damage.
-    Seconds(0.2f);
+    player()->hitPoints = 40;
+    Seconds(0.5f);
+    EXPECT_EQ(Obj("/Kit"), nullptr);  // collected, gone 0.4 s later
     AimAt({3, 1.6f, 5});
     Press("Fire");
-    EXPECT_EQ(Get<HealthAddStandIn>("/Crate")->added, 0);
+    EXPECT_FLOAT_EQ(player()->hitPoints, 40);
     EXPECT_FLOAT_EQ(Get<ExplosiveObject>("/Crate")->hitPoints, 25);
+}
+
+TEST_F(GameHooksTest, ABlowOnThePlayerTurnsTheDamageIndicatorToTheAttacker) {
+    LoadArena(R"({"name": "Hud", "components": [{"type": "IndicatorDamage", "player": "/Player"}]},
+              {"name": "Shooter", "position": [10, 1, 0]})");
+    player()->ApplyDamage(5, Obj("/Shooter"), false);
+    Frames(1);
+    auto* indicator = Get<IndicatorDamage>("/Hud");
+    EXPECT_EQ(indicator->otherTransform.get(), Obj("/Shooter")->transform());
+    EXPECT_NEAR(indicator->angle, 90, 1);  // on the right of a player facing +z
+    // A blow with no attacker leaves the indicator nothing to point at.
+    player()->ApplyDamage(5, nullptr, false);
+    EXPECT_EQ(indicator->otherTransform.get(), nullptr);
 }
 
 TEST_F(GameHooksTest, AHealthVideoHealsThePlayerToTheCap) {
