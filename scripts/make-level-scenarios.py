@@ -28,7 +28,7 @@ SCENES = {
     "DesertMode": ("Desert", 0, 2, [("Guard0", None), ("Sniper5", None), ("Guard0", None),
                                     ("Guard7", None), ("Guard10", None), ("Guard0", None)]),
     "JungleMode": ("Jungle", 1, 1, [("Guard0", None), ("Guard0", None), ("Guard1", None),
-                                    ("Guard1", None), ("Guard4", None), ("Guard0", None)]),
+                                    ("Guard4", None), ("Guard3", None), ("Guard0", None)]),
     "GamePlay": ("Compound", 2, 2, [("Guard0", [-14, 1, -32]), ("Guard1", None), ("Guard3", None),
                                     ("Guard0", None), ("Guard10", [-20, 1, 0]), ("Guard2", None)]),
 }
@@ -36,10 +36,31 @@ SCENES = {
 TIMED_OUT = {"DesertMode": [0, 3], "JungleMode": [1], "GamePlay": [0, 2]}
 
 
-def enemies(prefix, level):
+def riflemen(prefix, level):
     with open(f"scenes/templates/{prefix}Level{level}.template.json") as f:
         t = json.load(f)
-    return [e["name"] for c in t["children"] if c["name"] == "Enemies" for e in c["children"]]
+    return [e for c in t["children"] if c["name"] == "Enemies" for e in c["children"] if "template" in e]
+
+
+def enemies(prefix, level):
+    return [e["name"] for e in riflemen(prefix, level)]
+
+
+def placement():
+    lines = ["// Nobody stands inside the scenery: a ray from the sky over each rifleman of every level meets his "
+             "head first (on the ground or on a roof), not a roof, a container or a tree above him. "
+             "Written by scripts/make-level-scenarios.py."]
+    for scene, (prefix, chapter, _, _) in SCENES.items():
+        for level in range(len(TARGETS)):
+            lines += [c("global", field="currentChapterPlay", value=chapter),
+                      c("global", field="selectedlevel", value=level),
+                      c("load", scene=scene),
+                      c("frames", n=1)]
+            for e in riflemen(prefix, level):
+                x, _, z = e["position"]
+                lines.append(c("raycast", **{"from": [x, 60, z]}, dir=[0, -1, 0],
+                               expect_contains=f"/Levels/Level{level}/Enemies/{e['name']}/Head"))
+    return lines
 
 
 def c(op, **kw):
@@ -182,6 +203,7 @@ if __name__ == "__main__":
         p = f"tests/scenarios/mission_levels_{old}.jsonl"
         if os.path.exists(p):
             os.remove(p)
+    write("tests/scenarios/mission_levels_placement.jsonl", placement())
     for scene in SCENES:
         write(f"tests/scenarios/mission_levels_{scene}_won.jsonl", won(scene))
         write(f"tests/scenarios/mission_levels_{scene}_lost.jsonl", lost(scene))

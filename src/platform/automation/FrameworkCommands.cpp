@@ -151,6 +151,7 @@ RIFLEMAN_DRIVER_COMMAND("ai", [](const Json& cmd) -> Json {
                 {"targetVisible", ai->targetVisible},
                 {"huntPlayer", ai->huntPlayer},
                 {"followPlayer", ai->followPlayer},
+                {"patrolIndex", ai->patrolIndex},
                 {"hitPoints", c ? Json(c->hitPoints) : Json(nullptr)},
                 {"position", ValueTraits<Vec3>::Write(ai->transform()->position())}};
 });

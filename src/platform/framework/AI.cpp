@@ -64,6 +64,7 @@ void AI::Describe(TypeInfo<AI>& t) {
         .field("patrolWait", &AI::patrolWait)
         .field("sightMask", &AI::sightMask)
         .field("patrolPoints", &AI::patrolPoints)
+        .field("patrolIndex", &AI::patrolIndex)
         .field("animator", &AI::animator)
         .field("agent", &AI::agent)
         .field("npcAttack", &AI::npcAttack)
@@ -274,18 +275,21 @@ void AI::Think() {
         Stop();
         return;
     }
-    patrolIndex_ %= static_cast<int>(patrolPoints.size());
-    Transform* wp = patrolPoints[patrolIndex_].get();
+    const int points = static_cast<int>(patrolPoints.size());
+    patrolIndex = (patrolIndex % points + points) % points;  // a designer's index may be out of range
+    Transform* wp = patrolPoints[patrolIndex].get();
     if (!wp) {
-        ++patrolIndex_;
+        ++patrolIndex;
         return;
     }
     Vec3 to = wp->position() - me;
     if (glm::length(Vec3(to.x, 0, to.z)) < kArrive) {
         Stop();
-        if ((patrolRest_ += thinkInterval) >= patrolWait) {
+        // The pause counts the time since the last decision: a far walker
+        // thinks less often but waits as long.
+        if ((patrolRest_ += thinkStep_) >= patrolWait) {
             patrolRest_ = 0;
-            ++patrolIndex_;
+            ++patrolIndex;
         }
     } else {
         MoveTo(wp->position(), walkSpeed);
@@ -314,6 +318,7 @@ void AI::Update() {
         }
         thinkClock_ += interval;
         if (thinkClock_ < 0) thinkClock_ = interval;
+        thinkStep_ = interval;
         Think();
     }
     if (targetVisible) seenFor_ += dt;

@@ -57,6 +57,7 @@ public:
     float patrolWait = 2.0f;
     int sightMask = ~(1 << 2);
     std::vector<Ref<Transform>> patrolPoints;
+    int patrolIndex = 0;          // the patrol point walked to (or waited at) now
 
     Ref<Animator> animator;       // the model's (frozen during a scripted shot)
     Ref<NavMeshAgent> agent;
@@ -104,10 +105,10 @@ private:
     float thinkClock_ = 0;
     float seenFor_ = 0;
     float stateClock_ = 0;
-    int patrolIndex_ = 0;
     float strafeSign_ = 1;
     bool frozen_ = false;
     float patrolRest_ = 0;
+    float thinkStep_ = 0.1f;  // the interval of the decision being made
     Vec3 moveGoal_{0, 0, 0};
     float moveSpeed_ = 0;
     bool moving_ = false;
