@@ -33,7 +33,7 @@ SCENES = {
                                     ("Guard0", None), ("Guard10", [-20, 1, 0]), ("Guard2", None)]),
 }
 # Levels lost by time-out (the rest by blows on the player).
-TIMED_OUT = {"DesertMode": [0, 3], "JungleMode": [1], "GamePlay": [0, 2]}
+TIMED_OUT = {"DesertMode": [0], "JungleMode": [1], "GamePlay": [0]}
 
 
 def riflemen(prefix, level):
