@@ -25,7 +25,7 @@ PER_KILL = 600
 
 # scene: (map prefix, chapter when won, chapter when lost, per level: (last target, moveTo or None))
 SCENES = {
-    "DesertMode": ("Desert", 0, 2, [("Guard0", None), ("Sniper5", None), ("Guard0", None),
+    "DesertMode": ("Desert", 0, 2, [("Guard0", None), ("Sniper5", None), ("Sniper7", None),
                                     ("Guard7", None), ("Guard10", None), ("Guard0", None)]),
     "JungleMode": ("Jungle", 1, 1, [("Guard0", None), ("Guard0", None), ("Guard1", None),
                                     ("Guard4", None), ("Guard3", None), ("Guard0", None)]),

@@ -5,6 +5,8 @@
 
 #include "physics/PhysicsFixture.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshDoor.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/nav/NavMeshSystem.h"
 
 using namespace rifle;
@@ -117,6 +119,54 @@ TEST_F(NavTest, QueriesOffTheMeshFailAndUnreachablePlacesGiveAPartialPath) {
     Vec3 p = walker->transform()->position();
     EXPECT_NEAR(p.y, 0, 0.15f);
     EXPECT_GT(p.z, 8);  // got as near as the floor allows, under the platform
+}
+
+// A wall across the floor whose only gap a gate of kinematic planks closes:
+// no path crosses until the planks are released, then one runs straight
+// through without a rebuild, and an agent sent on again walks through.
+TEST_F(NavTest, DoorClosesItsGapUntilItsWallFalls) {
+    Floor();
+    Box("WallSouth", {0, 1, -5.6f}, {1, 2, 8.8f});
+    Box("WallNorth", {0, 1, 5.6f}, {1, 2, 8.8f});
+    GameObject* gate = Make("Gate", {0, 0, 0});
+    GameObject* plank = Box("Plank", {0, 1, 0}, {0.6f, 2, 2.4f});
+    plank->transform()->SetParent(gate->transform(), true);
+    auto* body = plank->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    auto* door = gate->AddComponent<NavMeshDoor>();
+    door->center = {0, 0.5f, 0};
+    door->size = {1.6f, 3, 2.6f};
+    Steps(1);
+    ASSERT_TRUE(nav().Rebuild());
+
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().CalculatePath({-5, 0, 0}, {5, 0, 0}, corners));
+    EXPECT_LT(corners.back().x, 0.5f) << "no way through or round the closed gate";
+    GameObject* walker = Make("Walker", {-5, 0, 0});
+    auto* agent = walker->AddComponent<NavMeshAgent>();
+    agent->speed = 4;
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(agent->pathPartial());
+    Seconds(3);
+    EXPECT_LT(walker->transform()->position().x, 0) << "waits on its side of the gate";
+
+    const int generation = nav().generation();
+    body->SetKinematic(false);  // the wall released
+    Steps(1);
+    EXPECT_TRUE(door->isOpen);
+    EXPECT_GT(nav().generation(), generation);
+    ASSERT_TRUE(nav().CalculatePath({-5, 0, 0}, {5, 0, 0}, corners));
+    EXPECT_NEAR(corners.back().x, 5, 0.1f);
+    EXPECT_NEAR(Length(corners), 10, 0.5f) << "straight through the gap";
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_FALSE(agent->pathPartial());
+    Seconds(4);
+    EXPECT_GT(walker->transform()->position().x, 4) << "walks on through the gap";
+
+    // A rebuild keeps the opened door open; the planks (its own colliders) never shape the mesh.
+    ASSERT_TRUE(nav().Rebuild());
+    ASSERT_TRUE(nav().CalculatePath({-5, 0, 0}, {5, 0, 0}, corners));
+    EXPECT_NEAR(Length(corners), 10, 0.5f);
 }
 
 TEST_F(NavTest, StopResumeWarpAndMovesByCode) {

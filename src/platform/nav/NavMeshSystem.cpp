@@ -11,6 +11,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/engine/Value.h"
+#include "platform/nav/NavMeshDoor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,6 +28,7 @@ namespace {
 
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxDoors = RC_WALKABLE_AREA - 1;  // areas 1..62; 63 is plain ground
 constexpr int kQueryNodes = 4096;
 // The grid Recast may be handed: about 600 m a side at the default 15 cm
 // cells, a few hundred megabytes at most while it builds.
@@ -104,6 +108,23 @@ void NavMeshSystem::Clear() {
     query_.reset();
     mesh_.reset();
     polygonCount_ = 0;
+    doors_.clear();
+}
+
+void NavMeshSystem::OpenDoor(const NavMeshDoor& door) {
+    ++generation_;  // agents plan again
+    if (!mesh_) return;
+    const auto it = std::find_if(doors_.begin(), doors_.end(), [&](const Ref<NavMeshDoor>& d) { return d.get() == &door; });
+    if (it == doors_.end()) return;
+    const unsigned char area = static_cast<unsigned char>(it - doors_.begin() + 1);
+    const dtNavMesh& m = *mesh_;
+    for (int t = 0; t < m.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = m.getPolyRefBase(tile);
+        for (int p = 0; p < tile->header->polyCount; ++p)
+            if (tile->polys[p].getArea() == area) mesh_->setPolyFlags(base | static_cast<dtPolyRef>(p), kWalkFlag);
+    }
 }
 
 bool NavMeshSystem::Rebuild() {
@@ -113,10 +134,24 @@ bool NavMeshSystem::Rebuild() {
     if (!physics) return false;
     physics->Sync();  // so every collider knows its body
 
+    for (NavMeshDoor* d : FindObjectsOfType<NavMeshDoor>()) {
+        if (static_cast<int>(doors_.size()) == kMaxDoors) {
+            Log::Error("NavMeshSystem: more than " + std::to_string(kMaxDoors) + " doors; " + ObjectPath(d->gameObject()) +
+                       " and those after it stay walls");
+            break;
+        }
+        doors_.emplace_back(d);
+    }
+    auto inDoor = [&](const Collider* c) {
+        for (const Ref<NavMeshDoor>& d : doors_)
+            if (c->transform() == d->transform() || c->transform()->IsChildOf(d->transform())) return true;
+        return false;
+    };
+
     std::vector<Vec3> points;
     std::vector<int> tris;
     for (Collider* c : physics->colliders()) {
-        if (c->isTrigger() || !c->inWorld()) continue;
+        if (c->isTrigger() || !c->inWorld() || inDoor(c)) continue;
         if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic()) continue;
         int layer = std::clamp(c->gameObject()->layer, 0, 31);
         if (!((static_cast<unsigned>(settings.includeLayers) >> layer) & 1u)) continue;
@@ -192,6 +227,22 @@ bool NavMeshSystem::Rebuild() {
     if (!rcBuildCompactHeightfield(&b.ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf))
         return fail("the compact heightfield");
     if (!rcErodeWalkableArea(&b.ctx, cfg.walkableRadius, *b.chf)) return fail("eroding");
+    for (std::size_t i = 0; i < doors_.size(); ++i) {
+        Vec3 corners[8];
+        doors_[i]->WorldCorners(corners);
+        float footprint[12];
+        float low = corners[0].y, high = corners[0].y;
+        for (int k = 0; k < 8; ++k) {
+            low = std::min(low, corners[k].y);
+            high = std::max(high, corners[k].y);
+        }
+        for (int k = 0; k < 4; ++k) {
+            footprint[k * 3] = corners[k].x;
+            footprint[k * 3 + 1] = corners[k].y;
+            footprint[k * 3 + 2] = corners[k].z;
+        }
+        rcMarkConvexPolyArea(&b.ctx, footprint, 4, low, high, static_cast<unsigned char>(i + 1), *b.chf);
+    }
     if (!rcBuildDistanceField(&b.ctx, *b.chf)) return fail("the distance field");
     if (!rcBuildRegions(&b.ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("the regions");
     if (!rcBuildContours(&b.ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.contours)) return fail("the contours");
@@ -203,7 +254,11 @@ bool NavMeshSystem::Rebuild() {
         Log::Error("NavMeshSystem: the level needs more than 65,535 mesh vertices");
         return false;
     }
-    for (int i = 0; i < b.poly->npolys; ++i) b.poly->flags[i] = b.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < b.poly->npolys; ++i) {
+        const int area = b.poly->areas[i];
+        const bool door = area >= 1 && area <= static_cast<int>(doors_.size());
+        b.poly->flags[i] = area == RC_WALKABLE_AREA || (door && doors_[area - 1]->isOpen) ? kWalkFlag : 0;
+    }
 
     dtNavMeshCreateParams params{};
     params.verts = b.poly->verts;

@@ -7,7 +7,8 @@
 // bodies alike), on a layer in settings.includeLayers. Boxes and meshes
 // give their triangles, spheres and capsules their bounding boxes.
 // Surfaces face up when their triangles wind counter-clockwise seen from
-// above (as boxes do).
+// above (as boxes do). A NavMeshDoor's own colliders are left out and its
+// box's polygons kept shut until it opens (up to 62 doors).
 // One tile covers the whole level (up to 65,535 mesh vertices).
 
 #include <cstdint>
@@ -16,12 +17,15 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
 namespace rifle {
+
+class NavMeshDoor;
 
 // Detour's polygon reference (a 32-bit build).
 using NavPolyRef = std::uint32_t;
@@ -57,6 +61,8 @@ public:
     // The walkable surface as triangles (three corners each, world space),
     // for maps and debug views. Empty without a mesh.
     void CollectTriangles(std::vector<Vec3>& out) const;
+    // Lets paths through a door's polygons from now on (NavMeshDoor::Open).
+    void OpenDoor(const NavMeshDoor& door);
 
     // The nearest point on the mesh within maxDistance (each axis) of p.
     bool SamplePosition(const Vec3& p, float maxDistance, Vec3& onMesh) const;
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     int polygonCount_ = 0;
     int generation_ = 0;
+    std::vector<Ref<NavMeshDoor>> doors_;  // door i marks its polygons with area i + 1
 };
 
 }  // namespace rifle
