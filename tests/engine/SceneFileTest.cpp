@@ -128,14 +128,15 @@ TEST_F(SceneFileTest, TemplatesSpawnWithTheirOwnReferences) {
 }
 
 TEST_F(SceneFileTest, EverySpawnOfACompiledTemplateIsAWholeCopyOfItsOwn) {
-    // A nested template with an override, an inactive child and a disabled
-    // component: the second spawn must not point into the first.
+    // A nested template with an override (switching its component off), an
+    // inactive child and a disabled component: the second spawn must not
+    // point into the first.
     WriteFile("scenes/templates/Gun.template.json", R"({"name": "Gun", "layer": 3,
         "components": [{"type": "Recorder", "value": 1, "other": "/Gun/Muzzle"}], "children": [{"name": "Muzzle"}]})");
     WriteFile("scenes/templates/Squad.template.json", R"({"name": "Squad", "components": [
         {"type": "Recorder", "other": "/Squad/Sniper/Muzzle", "label": "lead"}], "children": [
         {"template": "Gun", "name": "Sniper", "position": [0, 2, 0],
-         "overrides": [{"component": "Recorder", "fields": {"value": 7}}]},
+         "overrides": [{"component": "Recorder", "fields": {"value": 7, "enabled": false}}]},
         {"name": "Reserve", "active": false, "components": [{"type": "Recorder", "enabled": false}]}]})");
     Template squad = Template::Get("Squad");
     GameObject* a = Instantiate(squad);
@@ -148,6 +149,7 @@ TEST_F(SceneFileTest, EverySpawnOfACompiledTemplateIsAWholeCopyOfItsOwn) {
         EXPECT_EQ(s->GetComponent<Recorder>()->other.get(), s->transform()->Find("Sniper/Muzzle")->gameObject());
         EXPECT_EQ(s->GetComponent<Recorder>()->label, "lead");
         EXPECT_EQ(sniper->GetComponent<Recorder>()->value, 7);
+        EXPECT_FALSE(sniper->GetComponent<Recorder>()->enabled());
         EXPECT_EQ(sniper->GetComponent<Recorder>()->other.get(), sniper->transform()->Find("Muzzle")->gameObject());
         EXPECT_EQ(sniper->layer, 3);
         EXPECT_NEAR(sniper->transform()->localPosition().y, 2, 1e-6);

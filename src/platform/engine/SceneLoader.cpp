@@ -208,9 +208,16 @@ public:
                 auto fieldsIt = entry.find("fields");
                 if (fieldsIt == entry.end() || !fieldsIt->is_object())
                     throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ": an override needs \"fields\"");
-                for (const auto& [key, value] : fieldsIt->items())
-                    if (!c->type()->FindField(key))
-                        throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ", field " + key + ": unknown field");
+                for (const auto& [key, value] : fieldsIt->items()) {
+                    if (c->type()->FindField(key)) continue;
+                    // A template's component switched off in this instance (a parachuting soldier's AI).
+                    if (key == "enabled" && value.is_boolean()) {
+                        c->SetEnabled(value.get<bool>());
+                        continue;
+                    }
+                    throw LoadError(o.ctx->file + ": object " + at + ", component " + typeName + ", field " + key +
+                                    (key == "enabled" ? ": expected bool, got " + JsonKind(value) : ": unknown field"));
+                }
                 QueueFields(c, *fieldsIt, *o.ctx, at);
             }
         }
