@@ -40,6 +40,12 @@ C4 = [0, 0, 1, 1, 2, 2]
 CHAPTERS = ["levels.chapter0", "levels.chapter1", "levels.chapter2"]
 LANGUAGE_KEYS = ["lang.english", "lang.chinese", "lang.japanese", "lang.korean", "lang.spanish", "lang.french"]
 DROPDOWN = ["English", "中文", "日本語", "한국어", "Español"]
+# The desktop page: rebindable actions (binding-table buttons and axis
+# directions) with their labels' string keys, and the frame-rate caps offered.
+KEY_ROWS = [("Vertical+", "forward"), ("Vertical-", "back"), ("Horizontal-", "left"), ("Horizontal+", "right"),
+            ("Fire", "fire"), ("Reload", "reload"), ("Grenade", "grenade"), ("HealthRecover", "health"),
+            ("NextWeapon", "nextweapon"), ("Jump", "jump"), ("Crouch", "crouch"), ("Sprint", "sprint")]
+FRAME_CAPS = [0, 30, 60, 120, 144, 240]
 
 GOLD = [0.96, 0.76, 0.30, 1]
 WHITE = [0.95, 0.95, 0.92, 1]
@@ -90,11 +96,12 @@ def call(target, component, operation, arg=None):
     return b
 
 
-def button(name, key, pos, size, clicks, color=BUTTON, font=26, text="", sprite=None, interactable=True, extra=(), active=True):
+def button(name, key, pos, size, clicks, color=BUTTON, font=26, text="", sprite=None, interactable=True, extra=(), active=True,
+           comps=()):
     btn = {"type": "Button", "onClick": clicks}
     if not interactable:
         btn["interactable"] = False
-    return obj(name, [rt(pos, size), image(color, sprite), btn],
+    return obj(name, [rt(pos, size), image(color, sprite), btn] + list(comps),
                [label("Label", key, text, (0, 0), size, font)] + list(extra), active)
 
 
@@ -151,12 +158,86 @@ def settings_panel():
         *langs,
         label("VolumeLabel", "settings.volume", pos=(-330, -160), size=(240, 50), align="MiddleLeft"),
         slider,
-        menu_click("btnBackMenu", "settings.back", (0, -250), (260, 60)),
+        menu_click("btnBackMenu", "settings.back", (-150, -250), (260, 60)),
+        button("btnDesktop", "settings.desktop", (150, -250), (260, 60),
+               [call("/Canvas/SettingPanel/btnDesktop", "PanelSwitch", "Switch")], font=22,
+               extra=(), comps=[{"type": "PanelSwitch", "show": ["/Canvas/DesktopPanel"], "hide": [S]}]),
         dropdown,  # last, so its open list draws over the rows below it
     ]
     return panel("SettingPanel", (960, 620), children, comps=[
         {"type": "Setting", "grahicBtnImage": [S + "/btnLow", S + "/btnMedium", S + "/btnHigh"],
          "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png"}])
+
+
+def toggle(name, path, pos, operation):
+    return obj(name, [rt(pos, (44, 44)), image([0.16, 0.19, 0.16, 1]),
+                      {"type": "Toggle", "isOn": False, "checkmark": path + "/Check",
+                       "onValueChanged": [call("/Canvas/DesktopPanel", "DesktopSettingsPanel", operation, "$value")]}],
+               [obj("Check", [rt((0, 0), (28, 28)), image(ACCENT, raycastTarget=False)])])
+
+
+def slider(name, path, pos, width, lo, hi, value, operation, whole=False):
+    return obj(name, [rt(pos, (width, 24)), image([0.12, 0.12, 0.12, 1]),
+                      {"type": "Slider", "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                       "minValue": lo, "maxValue": hi, "wholeNumbers": whole, "value": value,
+                       "onValueChanged": [call("/Canvas/DesktopPanel", "DesktopSettingsPanel", operation, "$value")]}],
+               [obj("Fill", [rt((0, 0), (0, 0), (0, 0), (1, 1)), image(ACCENT)]),
+                obj("Handle", [rt((0, 0), (24, 36), (1, 0.5)), image(WHITE)])])
+
+
+def desktop_panel():
+    """The settings panel's desktop page: view, mouse, window and keys."""
+    D = "/Canvas/DesktopPanel"
+    op = lambda name, arg=None: [call(D, "DesktopSettingsPanel", name, arg)]
+    small = dict(color=[0.16, 0.19, 0.16, 1], font=24)
+    row = lambda name, key, y: label(name, key, pos=(-450, y), size=(240, 50), font=24, align="MiddleLeft")
+    modes = [button(n, k, (-255 + i * 130, -80), (125, 46), op("SetWindowMode", i), color=WHITE,
+                    sprite="menus/button_normal.png", font=17)
+             for i, (n, k) in enumerate([("btnWindowed", "desktop.windowed"), ("btnBorderless", "desktop.borderless"),
+                                          ("btnFullscreen", "desktop.fullscreen")])]
+    keys = []
+    for i, (action, key) in enumerate(KEY_ROWS):
+        y = 215 - i * 38
+        name = "btnKey" + key.capitalize()
+        keys += [label("Key" + key.capitalize(), "desktop.key." + key, pos=(210, y), size=(220, 36), font=20, align="MiddleLeft"),
+                 button(name, None, (455, y), (200, 34), op("Listen", action), font=20, text="-")]
+    children = [
+        label("Title", "desktop.title", pos=(0, 285), size=(700, 60), font=40, color=GOLD),
+        row("FovLabel", "desktop.fov", 200),
+        slider("FovSlider", D + "/FovSlider", (-150, 200), 300, 60, 120, 91, "SetFieldOfView", whole=True),
+        label("FovValue", None, "91°", pos=(45, 200), size=(80, 40), font=24, align="MiddleLeft"),
+        row("SensitivityLabel", "desktop.sensitivity", 130),
+        button("btnSensitivityDown", None, (-305, 130), (36, 36), op("StepMouseSensitivity", -1), text="-", **small),
+        slider("SensitivitySlider", D + "/SensitivitySlider", (-160, 130), 230, 0.05, 5, 1, "SetMouseSensitivity"),
+        button("btnSensitivityUp", None, (-15, 130), (36, 36), op("StepMouseSensitivity", 1), text="+", **small),
+        label("SensitivityValue", None, "1.00", pos=(50, 130), size=(70, 40), font=24, align="MiddleLeft"),
+        row("InvertYLabel", "desktop.invertY", 60),
+        toggle("InvertY", D + "/InvertY", (-300, 60), "SetInvertY"),
+        row("VSyncLabel", "desktop.vsync", -10),
+        toggle("VSync", D + "/VSync", (-300, -10), "SetVSync"),
+        row("WindowLabel", "desktop.window", -80),
+        *modes,
+        row("FrameCapLabel", "desktop.framecap", -150),
+        button("btnFrameCapDown", None, (-300, -150), (36, 36), op("StepFrameCap", -1), text="<", **small),
+        label("FrameCapValue", None, "", pos=(-220, -150), size=(110, 40), font=24),
+        button("btnFrameCapUp", None, (-140, -150), (36, 36), op("StepFrameCap", 1), text=">", **small),
+        label("KeysLabel", "desktop.keys", pos=(330, 258), size=(460, 30), font=20, color=DIM),
+        *keys,
+        button("btnResetKeys", "desktop.resetkeys", (455, -260), (220, 54), op("ResetKeys"), font=20),
+        button("btnDesktopBack", "settings.back", (0, -280), (260, 60),
+               [call(D + "/btnDesktopBack", "PanelSwitch", "Switch")],
+               comps=[{"type": "PanelSwitch", "show": ["/Canvas/SettingPanel"], "hide": [D]}]),
+    ]
+    return panel("DesktopPanel", (1200, 660), children, comps=[{
+        "type": "DesktopSettingsPanel",
+        "fieldOfViewSlider": D + "/FovSlider", "fieldOfViewText": D + "/FovValue",
+        "sensitivitySlider": D + "/SensitivitySlider", "sensitivityText": D + "/SensitivityValue",
+        "invertYToggle": D + "/InvertY", "vsyncToggle": D + "/VSync",
+        "windowModeImages": [D + "/btnWindowed", D + "/btnBorderless", D + "/btnFullscreen"],
+        "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png",
+        "frameCaps": FRAME_CAPS, "frameCapText": D + "/FrameCapValue", "noCapKey": "desktop.nocap",
+        "keyActions": [a for a, _ in KEY_ROWS],
+        "keyTexts": [D + "/btnKey%s/Label" % k.capitalize() for _, k in KEY_ROWS]}])
 
 
 def quit_panel():
@@ -364,7 +445,7 @@ def fps_menu():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                             {"type": "RectTransform"}], [
         obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
-        first_menu(), settings_panel(), quit_panel(), store_panel(), level_selection(), objective_panel(),
+        first_menu(), settings_panel(), desktop_panel(), quit_panel(), store_panel(), level_selection(), objective_panel(),
         offers_panel(), loading_screen()])
     menu = {"name": "Menu", "components": [{
         "type": "MainMenu_FPS", "weaponPannel": "/Canvas/WeaponPanel", "settingPannel": "/Canvas/SettingPanel",

@@ -437,6 +437,20 @@ Uint32 ModeFlags(const std::string& mode) {
     return 0;
 }
 
+// What the window really does now, read back from SDL, for the log (and
+// the tests that check a change from the settings panel took effect).
+void LogSettingsInForce(const DesktopSettings& s, SDL_Window* window) {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    const char* mode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? "borderless"
+                       : (flags & SDL_WINDOW_FULLSCREEN) ? "fullscreen" : "windowed";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Desktop settings in force: field of view x%.3f, mouse %.2f, invert Y %s, window %s, V-Sync %s, frame cap %d, keys rebound %zu",
+                  static_cast<double>(Camera::fieldOfViewScale), static_cast<double>(s.mouseSensitivity), s.invertY ? "on" : "off", mode,
+                  SDL_GL_GetSwapInterval() != 0 ? "on" : "off", s.frameCap, s.bindings.size());
+    Log::Info(line);
+}
+
 int PlayWindowed(const Options& o) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -445,8 +459,7 @@ int PlayWindowed(const Options& o) {
     }
     const auto start = std::chrono::steady_clock::now();
     Engine engine(EngineOptions{o.dataDir, "", 0, false, true});
-    DesktopSettings& settings = DesktopSettings::Current();
-    settings = DesktopSettings::Load();
+    DesktopSettings& settings = DesktopSettings::Current();  // the saved ones
     if (!o.windowMode.empty()) settings.windowMode = o.windowMode;
     if (o.quality >= 0) QualitySettings::SetQualityLevel(o.quality);
 
@@ -496,6 +509,7 @@ int PlayWindowed(const Options& o) {
             return 2;
         }
         if (events.NeedsPad()) events.AttachPad();
+        Automation::StartLogCapture();  // the script's "log" checks
         Automation::SetFrameTime(o.dt > 0 ? o.dt : 1.0f / 60.0f);
     }
 
@@ -617,12 +631,13 @@ int PlayWindowed(const Options& o) {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
         if (settings.TakeChanges()) {
+            // The settings panel saved them; they take effect from the next frame.
             settings.Apply();
-            settings.Save();
             Camera::fieldOfViewScale = settings.FieldOfViewScale();
             SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
             SDL_SetWindowFullscreen(win.window, ModeFlags(settings.windowMode));
             win.UpdateSize();
+            LogSettingsInForce(settings, win.window);
         }
     }
     GlRenderer::SetActive(nullptr);

@@ -146,4 +146,39 @@ TEST_F(DesktopTest, SettingsClampSaveUnderTheirOwnKeysAndRebindKeys) {
     EXPECT_TRUE(DesktopSettings::Load().bindings.empty());
 }
 
+TEST_F(DesktopTest, AReboundKeyLeavesEveryOtherActionAndAxisDirectionsKeepTheirArrows) {
+    DesktopSettings s;
+    ASSERT_TRUE(s.Rebind("Jump", "q"));        // NextWeapon's first key
+    ASSERT_TRUE(s.Rebind("Vertical+", "Z"));
+    EXPECT_FALSE(s.Rebind("Vertical*", "x"));
+    EXPECT_FALSE(s.Rebind("Teleport+", "x"));
+    s.Apply();
+    EXPECT_EQ(s.KeyFor("Jump"), "q");
+    EXPECT_EQ(s.KeyFor("NextWeapon"), "tab") << "q left NextWeapon";
+    EXPECT_EQ(s.KeyFor("Vertical+"), "z");
+    EXPECT_EQ(s.KeyFor("Fire"), "left ctrl") << "the mouse button is not shown as Fire's key";
+
+    struct Case {
+        const char* key;
+        const char* button;  // held while the key is, or null
+        float vertical;
+    };
+    for (const Case& c : {Case{"q", "Jump", 0}, Case{"tab", "NextWeapon", 0}, Case{"z", nullptr, 1}, Case{"up", nullptr, 1},
+                          Case{"w", nullptr, 0}}) {
+        input().SetKey(c.key, true);
+        Frames(1);
+        if (c.button) EXPECT_TRUE(Input::GetButton(c.button)) << c.key;
+        if (std::string(c.key) == "q") EXPECT_FALSE(Input::GetButton("NextWeapon")) << "q no longer cycles the guns";
+        EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), c.vertical) << c.key;
+        input().SetKey(c.key, false);
+        Frames(1);
+    }
+
+    // Taking a key another rebinding holds sends that action back to its own keys.
+    ASSERT_TRUE(s.Rebind("Grenade", "q"));
+    EXPECT_EQ(s.bindings.count("Jump"), 0u);
+    EXPECT_EQ(s.KeyFor("Jump"), "space");
+    EXPECT_EQ(DesktopSettings::Load().bindings, (std::map<std::string, std::string>{{"Grenade", "q"}, {"Vertical+", "z"}}));
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,49 @@ namespace rifle {
 namespace {
 
 constexpr const char* kPrefix = "desktop.bind.";
+
+bool IsMouse(const Json& key) { return key.is_string() && key.get<std::string>().rfind("mouse ", 0) == 0; }
+
+// "Vertical+" -> ("Vertical", "positive"); empty for a button's name.
+std::pair<std::string, std::string> AxisDirection(const std::string& action) {
+    if (action.size() < 2 || (action.back() != '+' && action.back() != '-')) return {};
+    return {action.substr(0, action.size() - 1), action.back() == '+' ? "positive" : "negative"};
+}
+
+Json ReadTable(std::string& path) {
+    path = Assets::FullPath(InputSystem::kBindingsPath);
+    std::ifstream file(path);
+    if (!file) file.open(path = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + InputSystem::kBindingsPath);
+    Json doc = file ? Json::parse(file, nullptr, false) : Json();
+    if (!doc.is_object() || !doc.contains("buttons") || !doc["buttons"].is_object()) return Json();
+    if (!doc.contains("axes") || !doc["axes"].is_object()) doc["axes"] = Json::object();
+    return doc;
+}
+
+// The key list an action reads from, or null.
+Json* KeysOf(Json& table, const std::string& action) {
+    auto [axis, side] = AxisDirection(action);
+    if (!axis.empty()) {
+        if (!table["axes"].contains(axis) || !table["axes"][axis].is_object()) return nullptr;
+        Json& a = table["axes"][axis];
+        if (!a.contains(side) || !a[side].is_array()) return nullptr;
+        return &a[side];
+    }
+    if (!table["buttons"].contains(action) || !table["buttons"][action].is_array()) return nullptr;
+    return &table["buttons"][action];
+}
+
+bool IsAction(const Json& table, const std::string& action) {
+    Json copy = table;
+    return table.is_object() && KeysOf(copy, action) != nullptr;
+}
+
+void Remove(Json& keys, const std::string& key) {
+    Json kept = Json::array();
+    for (const Json& k : keys)
+        if (!(k.is_string() && DesktopSettings::Lower(k.get<std::string>()) == key)) kept.push_back(k);
+    keys = kept;
+}
 
 }  // namespace
 
@@ -32,11 +77,17 @@ DesktopSettings DesktopSettings::Load() {
     s.windowMode = p.GetString("desktop.windowMode", "windowed");
     s.vsync = p.GetInt("desktop.vsync", 1) != 0;
     s.frameCap = p.GetInt("desktop.frameCap", 0);
-    if (InputSystem* in = GetSystem<InputSystem>())
-        for (const std::string& b : in->ButtonNames()) {
-            std::string key = p.GetString(kPrefix + b, "");
-            if (!key.empty()) s.bindings[b] = key;
+    std::string path;
+    Json table = ReadTable(path);
+    if (table.is_object()) {
+        std::vector<std::string> actions;
+        for (const auto& [b, keys] : table["buttons"].items()) actions.push_back(b);
+        for (const auto& [a, spec] : table["axes"].items()) actions.insert(actions.end(), {a + "+", a + "-"});
+        for (const std::string& a : actions) {
+            std::string key = p.GetString(kPrefix + a, "");
+            if (!key.empty() && IsAction(table, a)) s.bindings[a] = Lower(key);
         }
+    }
     // Values from an older or edited store are brought back into range.
     DesktopSettings clean = s;
     clean.SetFieldOfView(s.fieldOfView);
@@ -49,6 +100,11 @@ DesktopSettings DesktopSettings::Load() {
 
 DesktopSettings& DesktopSettings::Current() {
     static DesktopSettings s;
+    static const Engine* loadedFor = nullptr;
+    if (Engine::Current() && Engine::Current() != loadedFor) {
+        loadedFor = Engine::Current();
+        s = Load();
+    }
     return s;
 }
 
@@ -64,6 +120,7 @@ void DesktopSettings::Save() const {
 
 void DesktopSettings::SetFieldOfView(float h) {
     fieldOfView = std::isfinite(h) && h > 0 ? std::clamp(h, 60.0f, 120.0f) : 0.0f;
+    Prefs().SetFloat("desktop.fieldOfView", fieldOfView);
     changed_ = true;
 }
 
@@ -71,34 +128,47 @@ void DesktopSettings::SetMouseSensitivity(float k) {
     if (!std::isfinite(k)) k = 1;
     k = std::round(k / kSensitivityStep) * kSensitivityStep;
     mouseSensitivity = std::clamp(k, kSensitivityStep, 5.0f);
+    Prefs().SetFloat("desktop.mouseSensitivity", mouseSensitivity);
     changed_ = true;
 }
 
 void DesktopSettings::SetInvertY(bool on) {
     invertY = on;
+    Prefs().SetInt("desktop.invertY", on ? 1 : 0);
     changed_ = true;
 }
 
 void DesktopSettings::SetWindowMode(const std::string& mode) {
     windowMode = mode == "borderless" || mode == "fullscreen" ? mode : "windowed";
+    Prefs().SetString("desktop.windowMode", windowMode);
     changed_ = true;
 }
 
 void DesktopSettings::SetVSync(bool on) {
     vsync = on;
+    Prefs().SetInt("desktop.vsync", on ? 1 : 0);
     changed_ = true;
 }
 
 void DesktopSettings::SetFrameCap(int fps) {
     frameCap = fps <= 0 ? 0 : std::clamp(fps, 30, 500);
+    Prefs().SetInt("desktop.frameCap", frameCap);
     changed_ = true;
 }
 
-bool DesktopSettings::Rebind(const std::string& button, const std::string& key) {
-    InputSystem* in = GetSystem<InputSystem>();
-    if (!in || !in->HasButton(button) || key.empty()) return false;
-    bindings[button] = Lower(key);
-    Prefs().SetString(kPrefix + button, bindings[button]);
+bool DesktopSettings::Rebind(const std::string& action, const std::string& key) {
+    std::string path;
+    if (key.empty() || !IsAction(ReadTable(path), action)) return false;
+    // One key, one action: another action rebound to this key goes back to its own.
+    for (auto it = bindings.begin(); it != bindings.end();)
+        if (it->first != action && it->second == Lower(key)) {
+            Prefs().DeleteKey(kPrefix + it->first);
+            it = bindings.erase(it);
+        } else {
+            ++it;
+        }
+    bindings[action] = Lower(key);
+    Prefs().SetString(kPrefix + action, bindings[action]);
     changed_ = true;
     return true;
 }
@@ -115,24 +185,59 @@ bool DesktopSettings::TakeChanges() {
     return c;
 }
 
+namespace {
+
+// The binding table with the rebound keys in place; null when unreadable.
+Json Effective(const std::map<std::string, std::string>& bindings, std::string* pathOut = nullptr) {
+    std::string path;
+    Json doc = ReadTable(path);
+    if (pathOut) *pathOut = path;
+    if (!doc.is_object()) return doc;
+    // A rebound key leaves every other action first.
+    for (const auto& [action, key] : bindings) {
+        for (auto& [b, keys] : doc["buttons"].items())
+            if (b != action && keys.is_array()) Remove(keys, key);
+        for (auto& [a, spec] : doc["axes"].items())
+            for (const char* side : {"positive", "negative"})
+                if (spec.is_object() && spec.contains(side) && spec[side].is_array() && a + (side[0] == 'p' ? "+" : "-") != action)
+                    Remove(spec[side], key);
+    }
+    for (const auto& [action, key] : bindings) {
+        Json* keys = KeysOf(doc, action);
+        if (!keys) continue;
+        Json now = Json::array({key});
+        const bool axis = !AxisDirection(action).first.empty();
+        bool first = true;
+        for (const Json& k : *keys) {
+            // A button keeps its mouse buttons; an axis direction its other keys.
+            const bool keep = axis ? !first : IsMouse(k);
+            first = first && IsMouse(k);
+            if (keep && !(k.is_string() && DesktopSettings::Lower(k.get<std::string>()) == key)) now.push_back(k);
+        }
+        *keys = now;
+    }
+    return doc;
+}
+
+}  // namespace
+
 void DesktopSettings::Apply() const {
     InputSystem* in = GetSystem<InputSystem>();
     if (!in) return;
-    std::string path = Assets::FullPath(InputSystem::kBindingsPath);
-    std::ifstream file(path);
-    if (!file) file.open(path = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + InputSystem::kBindingsPath);
-    Json doc = file ? Json::parse(file, nullptr, false) : Json();
-    if (!doc.is_object() || !doc.contains("buttons") || !doc["buttons"].is_object()) return;
-    for (const auto& [button, key] : bindings)
-        if (doc["buttons"].contains(button)) {
-            // The mouse buttons stay: a rebind moves the keyboard key.
-            Json keys = Json::array({key});
-            for (const Json& k : doc["buttons"][button])
-                if (k.is_string() && k.get<std::string>().rfind("mouse ", 0) == 0) keys.push_back(k);
-            doc["buttons"][button] = keys;
-        }
-    std::string error;
+    std::string path, error;
+    Json doc = Effective(bindings, &path);
+    if (!doc.is_object()) return;
     if (!in->LoadBindings(doc, path, error)) Log::Error("Input: " + error);
+}
+
+std::string DesktopSettings::KeyFor(const std::string& action) const {
+    if (auto it = bindings.find(action); it != bindings.end()) return it->second;
+    Json doc = Effective(bindings);
+    Json* keys = doc.is_object() ? KeysOf(doc, action) : nullptr;
+    if (keys)
+        for (const Json& k : *keys)
+            if (k.is_string() && !IsMouse(k)) return Lower(k.get<std::string>());
+    return {};
 }
 
 void DesktopSettings::FeedKey(InputSystem& input, std::string_view key, bool down) const { input.SetKey(Lower(key), down); }

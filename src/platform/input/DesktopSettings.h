@@ -8,10 +8,13 @@
 //   desktop.windowMode        string "windowed", "borderless" or "fullscreen" ("windowed")
 //   desktop.vsync             int    (1)
 //   desktop.frameCap          int    frames a second, 0 none (0)
-//   desktop.bind.BUTTON       string the key that presses the named button instead of the table's keys
+//   desktop.bind.ACTION       string the key for an action instead of the table's: ACTION is a button
+//                                    ("Jump") or an axis direction ("Vertical+", "Horizontal-")
 //
 // Setters clamp, save at once and mark the settings changed, which the
-// window client picks up between frames.
+// window client picks up between frames. A rebound key presses only its new
+// action: it leaves whatever else the table gave it to. A button keeps its
+// mouse buttons; an axis direction keeps its other keys (the arrows).
 
 #include <map>
 #include <string>
@@ -33,12 +36,14 @@ public:
     std::string windowMode = "windowed";
     bool vsync = true;
     int frameCap = 0;
-    std::map<std::string, std::string> bindings;  // button -> key
+    std::map<std::string, std::string> bindings;  // action -> key
 
     static DesktopSettings Load();
     void Save() const;
 
-    // The one the window client runs with (setters change it).
+    // The one the running engine plays with (the settings panel changes
+    // it, the window client applies it), loaded from saved data the first
+    // time each engine asks.
     static DesktopSettings& Current();
 
     void SetFieldOfView(float horizontalDegrees);
@@ -47,9 +52,12 @@ public:
     void SetWindowMode(const std::string& mode);
     void SetVSync(bool on);
     void SetFrameCap(int fps);
-    // False (nothing changes) for an unknown button.
-    bool Rebind(const std::string& button, const std::string& key);
+    // False (nothing changes) for an unknown action or an empty key.
+    bool Rebind(const std::string& action, const std::string& key);
     void ResetBindings();
+    // The key an action answers to now: its rebound key, else the table's
+    // first keyboard key still its own; empty when it has none.
+    std::string KeyFor(const std::string& action) const;
 
     // Applies the bindings to the input system (the table's keys, with the
     // rebound buttons' keys replaced).

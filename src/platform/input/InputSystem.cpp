@@ -328,6 +328,12 @@ bool InputSystem::anyKeyDown() const {
     return std::any_of(keys_.begin(), keys_.end(), [](const KeyEntry& k) { return k.state.down(); });
 }
 
+std::string_view InputSystem::keyDown() const {
+    for (const KeyEntry& k : keys_)
+        if (k.state.down() && k.name.rfind("mouse ", 0) != 0) return k.name;
+    return {};
+}
+
 // ---- the control pack ----
 
 void InputSystem::Add(ControlSet* s) {

@@ -99,6 +99,9 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     bool anyKey() const;
     bool anyKeyDown() const;
+    // The first keyboard key (not a mouse button) that went down this frame,
+    // as the binding table spells it; empty when none did. For "press a key".
+    std::string_view keyDown() const;
 
     // ---- the on-screen control pack ----
     void Add(ControlSet* s);
