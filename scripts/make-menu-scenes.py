@@ -205,7 +205,7 @@ def desktop_panel():
         label("Title", "desktop.title", pos=(0, 285), size=(700, 60), font=40, color=GOLD),
         row("FovLabel", "desktop.fov", 200),
         slider("FovSlider", D + "/FovSlider", (-150, 200), 300, 60, 120, 91, "SetFieldOfView", whole=True),
-        label("FovValue", None, "91°", pos=(45, 200), size=(80, 40), font=24, align="MiddleLeft"),
+        label("FovValue", None, "", pos=(45, 200), size=(80, 40), font=24, align="MiddleLeft"),
         row("SensitivityLabel", "desktop.sensitivity", 130),
         button("btnSensitivityDown", None, (-305, 130), (36, 36), op("StepMouseSensitivity", -1), text="-", **small),
         slider("SensitivitySlider", D + "/SensitivitySlider", (-160, 130), 230, 0.05, 5, 1, "SetMouseSensitivity"),
