@@ -3,7 +3,8 @@
 #   make test  - build Debug with AddressSanitizer + UBSan and run every test
 # Extra: make bench (Release benchmarks), make drive (the headless driver),
 # make clang (build and test with clang++), make fuzz (every fuzz target for
-# FUZZ_SECONDS each; new inputs go to build/fuzz/corpus/NAME).
+# FUZZ_SECONDS each; new inputs go to build/fuzz/corpus/NAME), make fuzz-merge
+# (the new inputs that reach new code into fuzz/corpus/NAME).
 
 JOBS ?= $(shell nproc)
 # Let checkouts of the same tree share ccache's cache.
@@ -14,9 +15,11 @@ DEBUG_DIR := build/debug
 CLANG_DIR := build/clang
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+# More libFuzzer flags for every target, e.g. FUZZ_FLAGS=-runs=10000000.
+FUZZ_FLAGS ?=
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/targets/*.cpp)))
 
-.PHONY: run test bench drive deps release debug clean clang fuzz
+.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge
 
 deps:
 	@scripts/install-deps
@@ -53,8 +56,16 @@ fuzz: deps
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
 	  echo "== fuzz_$$t ($(FUZZ_SECONDS) s)"; \
-	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	  RIFLEMAN_HEADLESS=1 nice -n 19 $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -rss_limit_mb=2048 $(FUZZ_FLAGS) $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Adds to fuzz/corpus/NAME the inputs of build/fuzz/corpus/NAME that reach
+# something the committed corpus does not (after make fuzz).
+fuzz-merge:
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== merge $$t"; \
+	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -merge=1 -rss_limit_mb=2048 fuzz/corpus/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; \
 	done
 
 clean:

@@ -9,6 +9,8 @@
 #include "FuzzTarget.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace rifle::fuzz {
 
@@ -28,7 +30,15 @@ std::string ScratchDir() {
     // Never destroyed: the exit handler that removes the folder needs it.
     static const std::string* dir = [] {
         Log::SetEcho(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "rifleman-fuzz-XXXXXX").string();
+        // In memory where the machine has it: the store and file targets
+        // write and sync a file for every input.
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path base =
+            std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory(shm, ec) && access(shm.c_str(), W_OK) == 0
+                ? shm
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "rifleman-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         auto* kept = new std::string(pattern);
         std::atexit([] {
@@ -49,6 +59,12 @@ Engine& SharedEngine(const std::string& contentDir) {
         return new Engine(o);  // lives as long as the process
     }();
     return *engine;
+}
+
+void EmptyScene(Engine& engine) {
+    static const Json empty = Json::parse(R"({"objects": []})");
+    SceneLoader::LoadSceneJson(empty, "scenes/FuzzEmpty.scene.json", engine);
+    engine.Frame(0);
 }
 
 std::string ScratchContent() {

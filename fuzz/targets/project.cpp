@@ -1,23 +1,25 @@
-// scenes/project.json: any bytes, read by a starting engine and its
-// services (build list, tags, layers, physics, quality).
+// scenes/project.json: any bytes, read as at start-up by the engine and its
+// services (build list, tags, layers, physics, navigation, quality,
+// languages). One engine serves every input: each input is written over the
+// project file of a scratch content folder and read again with
+// ReloadProjectSettings, which puts every setting back to its default first.
 
 #include <fstream>
 
 #include "FuzzTarget.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 
 namespace {
 
 int FuzzProject(const std::uint8_t* data, std::size_t size) {
-    const std::string content = rifle::fuzz::ScratchContent();
-    std::ofstream(content + "/scenes/project.json", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    rifle::Log::SetEcho(false);
-    rifle::EngineOptions o;
-    o.contentDir = content;
-    o.useDataDir = false;
-    rifle::Engine engine(o);
+    static const std::string content = rifle::fuzz::ScratchContent();
+    static rifle::Engine& engine = rifle::fuzz::SharedEngine(content);
+    {
+        std::ofstream out(content + "/scenes/project.json", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    engine.ReloadProjectSettings();
+    for (int i = 0; i < 32; ++i) engine.LayerName(i);
     return 0;
 }
 

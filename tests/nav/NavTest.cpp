@@ -273,3 +273,30 @@ TEST_F(NavTest, ProjectFileSetsTheBuildSizes) {
     FloorAndWall();
     EXPECT_TRUE(nav().Rebuild());
 }
+
+// Reading the project file again starts from the defaults: what the old file
+// set and the new one leaves out does not linger.
+TEST_F(NavTest, ReloadingTheProjectFileStartsFromTheDefaults) {
+    WriteFile("scenes/project.json", R"({"scenes": ["First", "Second"], "layers": {"Player": 8},
+        "physics": {"gravity": [0, -20, 0], "ignoreLayerCollisions": [[0, 5]]}, "navigation": {"cellSize": 0.5}})");
+    StartEngine();
+    ASSERT_FLOAT_EQ(nav().settings.cellSize, 0.5f);
+    ASSERT_TRUE(Physics::GetIgnoreLayerCollision(0, 5));
+
+    WriteFile("scenes/project.json", R"({"scenes": ["Second"], "navigation": {"agentRadius": 0.6}})");
+    engine().ReloadProjectSettings();
+    EXPECT_EQ(engine().buildList(), std::vector<std::string>{"Second"});
+    EXPECT_EQ(engine().LayerFromName("Player"), -1);
+    EXPECT_NEAR(Physics::gravity().y, -9.81, 1e-4);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 5));
+    EXPECT_FLOAT_EQ(nav().settings.cellSize, NavMeshSettings{}.cellSize);
+    EXPECT_FLOAT_EQ(nav().settings.agentRadius, 0.6f);
+
+    // A file that does not read is logged once and leaves every default.
+    WriteFile("scenes/project.json", "{\"scenes\": [");
+    LogCapture log;
+    engine().ReloadProjectSettings();
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(engine().buildList().empty());
+    EXPECT_FLOAT_EQ(nav().settings.agentRadius, NavMeshSettings{}.agentRadius);
+}

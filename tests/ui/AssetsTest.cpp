@@ -155,6 +155,23 @@ TEST_F(AssetsTest, CollectionsAndTinyFontsLoad) {
     }
 }
 
+// A damaged font can claim a glyph outline thousands of ems across: it is
+// drawn blank instead of rasterised into hundreds of megabytes.
+TEST_F(AssetsTest, AGlyphFarLargerThanItsEmIsDrawnBlank) {
+    const std::string bytes = ReadFileText(std::string(RIFLEMAN_CONTENT_DIR) + "/fuzz/corpus/font/huge-glyph.ttf");
+    std::string error;
+    auto font = Font::FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+    ASSERT_NE(font, nullptr) << error;
+    for (float px : {12.0f, 40.0f}) {
+        for (char32_t c : {U'A', U'g', U'\u4E2D'}) {
+            GlyphBitmap b = font->RenderGlyph(c, px);
+            EXPECT_LE(b.width, 4 * px + 2) << static_cast<int>(c) << " at " << px;
+            EXPECT_LE(b.height, 4 * px + 2) << static_cast<int>(c) << " at " << px;
+        }
+    }
+    EXPECT_EQ(font->RenderGlyph('A', 40).width, 0);  // 15048 x 20480 pixels claimed
+}
+
 TEST_F(AssetsTest, TtfMeasuresTextLineByLine) {
     auto font = Assets::Get<Font>("fonts/DejaVuSans.ttf");
     float a = font->Glyph('a', 20).advance;

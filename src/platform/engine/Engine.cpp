@@ -91,6 +91,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     }
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    for (auto& s : systems_) s->ApplyProjectSettings();
+}
+
+void Engine::ReloadProjectSettings() {
+    project_ = Json::object();
+    buildList_.clear();
+    LoadProjectFile();
+    for (auto& s : systems_) s->ApplyProjectSettings();
 }
 
 Engine::~Engine() {

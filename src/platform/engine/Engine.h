@@ -60,6 +60,10 @@ public:
     virtual void OnObjectDestroyed(GameObject* /*go*/) {}
     // Called after a scene has been loaded and activated.
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
+    // Called once every service exists, and again on ReloadProjectSettings:
+    // a service that reads its own section of scenes/project.json puts what
+    // the section sets back to its defaults, then reads the section.
+    virtual void ApplyProjectSettings() {}
 };
 
 class Engine {
@@ -93,6 +97,11 @@ public:
     // section of it ("physics", ...).
     const Json& projectSettings() const { return project_; }
     std::string projectFile() const { return options_.contentDir + "/scenes/project.json"; }
+    // Reads scenes/project.json again, as at start-up: build list, tags,
+    // layers, and every service's section (physics, navigation, quality,
+    // languages). Objects already loaded keep what they took from the old
+    // settings. Tools and the project file's fuzz target use it.
+    void ReloadProjectSettings();
     std::string LayerName(int layer) const;
     // Requests (load at the end of the frame).
     void RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async);

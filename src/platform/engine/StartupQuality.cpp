@@ -12,7 +12,7 @@ namespace {
 
 class StartupQuality : public EngineSystem {
 public:
-    StartupQuality() {
+    void ApplyProjectSettings() override {
         const Json& project = Engine::Get().projectSettings();
         int level = QualitySettings::kLevelCount - 1;
         std::string key;

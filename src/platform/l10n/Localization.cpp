@@ -18,10 +18,11 @@ const std::vector<std::string> kDefaultLanguages = {"English", "Chinese", "Japan
 // labels to refresh.
 class LocalizationSystem : public EngineSystem {
 public:
-    LocalizationSystem() {
+    void ApplyProjectSettings() override {
         Engine& e = Engine::Get();
         const Json& project = e.projectSettings();
         std::string savedKey;
+        languages = kDefaultLanguages;
         if (auto it = project.find("localization"); it != project.end() && it->is_object()) {
             if (auto l = it->find("languages"); l != it->end() && l->is_array() && !l->empty()) {
                 languages.clear();

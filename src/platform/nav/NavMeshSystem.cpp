@@ -62,7 +62,6 @@ void NavMeshSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNa
 
 NavMeshSystem::NavMeshSystem() : filter_(std::make_unique<dtQueryFilter>()) {
     filter_->setIncludeFlags(kWalkFlag);
-    ApplyProjectSettings();
 }
 
 // The "navigation" section of scenes/project.json sets the build's agent
@@ -70,6 +69,13 @@ NavMeshSystem::NavMeshSystem() : filter_(std::make_unique<dtQueryFilter>()) {
 // The build cost grows with the square of 1 / cellSize. A bad entry is
 // logged and skipped.
 void NavMeshSystem::ApplyProjectSettings() {
+    static constexpr std::pair<const char*, float NavMeshSettings::*> keys[] = {
+        {"agentRadius", &NavMeshSettings::agentRadius}, {"agentHeight", &NavMeshSettings::agentHeight},
+        {"agentMaxClimb", &NavMeshSettings::agentMaxClimb}, {"agentMaxSlope", &NavMeshSettings::agentMaxSlope},
+        {"cellSize", &NavMeshSettings::cellSize}, {"cellHeight", &NavMeshSettings::cellHeight},
+        {"minRegionArea", &NavMeshSettings::minRegionArea}};
+    const NavMeshSettings defaults;
+    for (const auto& [name, field] : keys) settings.*field = defaults.*field;
     Engine* engine = Engine::Current();
     if (!engine) return;
     const Json& project = engine->projectSettings();
@@ -80,12 +86,8 @@ void NavMeshSystem::ApplyProjectSettings() {
         Log::Error(where + " must be an object");
         return;
     }
-    const std::pair<const char*, float*> keys[] = {
-        {"agentRadius", &settings.agentRadius}, {"agentHeight", &settings.agentHeight},
-        {"agentMaxClimb", &settings.agentMaxClimb}, {"agentMaxSlope", &settings.agentMaxSlope},
-        {"cellSize", &settings.cellSize}, {"cellHeight", &settings.cellHeight}, {"minRegionArea", &settings.minRegionArea}};
     for (const auto& [key, value] : section->items()) {
-        float* target = nullptr;
+        float NavMeshSettings::*target = nullptr;
         for (const auto& [name, field] : keys)
             if (key == name) target = field;
         if (!target) {
@@ -96,7 +98,7 @@ void NavMeshSystem::ApplyProjectSettings() {
             Log::Error(where + "." + key + " must be a number above 0");
             continue;
         }
-        *target = value.get<float>();
+        settings.*target = value.get<float>();
     }
 }
 

@@ -52,8 +52,9 @@ public:
     // Builds the mesh from what is in the world now; false (and no mesh)
     // when there is nothing walkable.
     bool Rebuild();
-    // Reads the "navigation" section of scenes/project.json into settings.
-    void ApplyProjectSettings();
+    // Reads the "navigation" section of scenes/project.json into settings
+    // (the sizes it does not name at their defaults).
+    void ApplyProjectSettings() override;
     bool hasMesh() const { return query_ != nullptr; }
     int polygonCount() const { return polygonCount_; }
     // Moves on with every rebuild; agents re-plan when it changes.

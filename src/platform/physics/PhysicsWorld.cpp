@@ -205,13 +205,15 @@ PhysicsWorld::PhysicsWorld() {
     triggerEvents_.reserve(64);
     overlapScratch_.reserve(64);
     collision_.contacts.reserve(4);
-    ApplyProjectSettings();
 }
 
 // The "physics" section of scenes/project.json:
 //   {"gravity": [0, -9.81, 0], "ignoreLayerCollisions": [["Default", "UI"], [8, 9]]}
 // Layers by name or number. A bad entry is logged and skipped.
 void PhysicsWorld::ApplyProjectSettings() {
+    SetGravity(Vec3(0, -9.81f, 0));
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) IgnoreLayerCollision(a, b, false);
     Engine* engine = Engine::Current();
     if (!engine) return;
     const Json& project = engine->projectSettings();

@@ -106,8 +106,11 @@ public:
         Vec3 normal{0, 0, 0};
     };
 
+    // The "physics" section of scenes/project.json (gravity, layer pairs
+    // that do not collide), over the defaults.
+    void ApplyProjectSettings() override;
+
 private:
-    void ApplyProjectSettings();
     struct ContactKey {
         const btCollisionObject* a = nullptr;
         const btCollisionObject* b = nullptr;

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,10 @@ namespace {
 
 // Glyph bitmaps are for UI text: larger sizes are refused, not rasterised.
 constexpr float kMaxPixelSize = 1024.0f;
+// A glyph reaches a few ems at most (swashes, tall accents); a damaged font
+// can claim outlines thousands of ems wide, which would rasterise into a
+// bitmap of hundreds of megabytes. Such a glyph is drawn blank.
+constexpr float kMaxGlyphEms = 4.0f;
 
 }  // namespace
 
@@ -117,10 +122,22 @@ GlyphBitmap Font::RenderGlyph(char32_t codepoint, float pixelSize) const {
     // 26.6 fixed point at 72 dpi: one point is one pixel per em.
     if (FT_Set_Char_Size(ft, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0f)), 72, 72) != 0) return b;
     // Unhinted, so the bitmaps follow the same outlines the metrics measure.
-    if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return b;
+    if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, codepoint), FT_LOAD_NO_HINTING) != 0) return b;
     const FT_GlyphSlot slot = ft->glyph;
+    const double maxSide = std::ceil(kMaxGlyphEms * pixelSize) + 2.0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);  // 26.6 pixels
+        if (static_cast<double>(box.xMax - box.xMin) / 64.0 > maxSide ||
+            static_cast<double>(box.yMax - box.yMin) / 64.0 > maxSide)
+            return b;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return b;
+    } else if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
+        return b;
+    }
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0 || !bm.buffer) return b;
+    if (bm.width > maxSide || bm.rows > maxSide) return b;
     b.width = static_cast<int>(bm.width);
     b.height = static_cast<int>(bm.rows);
     b.origin = Vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top));
