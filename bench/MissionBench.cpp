@@ -1,6 +1,7 @@
 // The mission scenes: loading each from its file (with its templates,
-// assets and navigation mesh), and a mission frame of the largest level
-// (DesertMode level 5, every rifleman placed and active, unaware or alerted) once the player has started it.
+// assets and navigation mesh), and a mission frame of each scene's largest
+// level (level 5: 15 riflemen, patrols walking; unaware, or alerted with
+// every rifleman hunting the player) once the player has started it.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "mission/GamePlay.h"
 #include "mission/StartMissionObjective.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/framework/AI.h"
 #include "platform/framework/FPSPlayer.h"
 #include "platform/engine/GameObject.h"
 #include "state/GlobalConstant.h"
@@ -43,13 +45,13 @@ void BM_LoadMissionSceneWarm(benchmark::State& state, const char* scene) {
     for (auto _ : state) LoadOrFail(*engine, scene, state);
 }
 
-// alerted: the first shot has been fired, so every rifleman hunts the
+// alerted: the first shot has been fired and every rifleman hunts the
 // player (kept alive, so the fight goes on).
-void BM_MissionFrameLargestLevel(benchmark::State& state, bool alerted) {
+void BM_MissionFrameLargestLevel(benchmark::State& state, const char* scene, bool alerted) {
     auto engine = MakeBenchEngine();
     GlobalConstant::selectedlevel = 5;
-    GlobalConstant::currentChapterPlay = 0;
-    LoadOrFail(*engine, "DesertMode", state);
+    GlobalConstant::currentChapterPlay = std::string(scene) == "JungleMode" ? 1 : 0;
+    LoadOrFail(*engine, scene, state);
     engine->Frame(1.0f / 60.0f);
     if (GameObject* panel = GameObject::Find("/MissionUI/Canvas/Objective"))
         if (auto* objective = panel->GetComponent<StartMissionObjective>()) objective->StartMission();
@@ -57,6 +59,8 @@ void BM_MissionFrameLargestLevel(benchmark::State& state, bool alerted) {
     // Keep the mission running: no success, no game over.
     GlobalConstant::targetKill = 1 << 30;
     GlobalConstant::isFirstShootFire = alerted;
+    if (alerted)
+        for (AI* ai : AI::All()) ai->huntPlayer = true;
     FPSPlayer* player = FindObjectOfType<FPSPlayer>();
     GamePlay* mission = FindObjectOfType<GamePlay>();
     if (mission) mission->recoverhealthCount = 1;  // no near-death panel stopping time
@@ -74,7 +78,11 @@ BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, DesertMode, "DesertMode")->Unit(bench
 BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, JungleMode, "JungleMode")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadMissionSceneCold, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadMissionSceneWarm, DesertMode, "DesertMode")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, unaware, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, alerted, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadMissionSceneWarm, JungleMode, "JungleMode")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadMissionSceneWarm, GamePlay, "GamePlay")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, DesertMode_unaware, "DesertMode", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, DesertMode_alerted, "DesertMode", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, JungleMode_alerted, "JungleMode", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, GamePlay_alerted, "GamePlay", true)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
