@@ -29,6 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
+// CPU time of every thread of the process (the rasteriser's too): on a
+// shared machine it moves much less with the load than the frame rate.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 double PeakMegabytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -99,6 +107,7 @@ void BM_MissionFrame(benchmark::State& state) {
     r->RenderToPixels(kWidth, kHeight, warm);  // uploads and target sizes
     std::vector<double> times;
     times.reserve(4096);
+    const double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         engine.Frame(1.0f / 60.0f);
@@ -106,6 +115,7 @@ void BM_MissionFrame(benchmark::State& state) {
         r->Finish();
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpu0) / static_cast<double>(std::max<size_t>(1, times.size()));
     std::sort(times.begin(), times.end());
     const double mean = [&] {
         double s = 0;
@@ -119,6 +129,7 @@ void BM_MissionFrame(benchmark::State& state) {
     slow /= static_cast<double>(worst);
     state.counters["fps"] = 1.0 / mean;
     state.counters["fps1%low"] = 1.0 / slow;
+    state.counters["cpuMsPerFrame"] = cpuPerFrame * 1000.0;
     state.counters["drawCalls"] = r->stats().drawCalls;
     state.counters["triangles"] = r->stats().triangles;
     state.counters["objects"] = r->stats().objects;

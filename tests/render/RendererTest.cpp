@@ -5,10 +5,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/TextMesh.h"
 #include "platform/render/Screenshot.h"
 
 using namespace rifle;
@@ -195,6 +203,140 @@ TEST_F(RendererTest, SeeThroughMaterialsShowBehindCover) {
     centre = At(Draw(40, 40), 40, 20, 20);
     EXPECT_EQ(centre.r, 255) << "the see-through body draws over the wall";
     EXPECT_EQ(centre.b, 0);
+}
+
+// UI objects turn by their rotation about z (positive counter-clockwise),
+// about their pivot, and carry their children round with them: the damage
+// arrow and the edge indicators.
+TEST_F(RendererTest, TurnedUiObjectsDrawTurnedAboutTheirPivot) {
+    LoadScene(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [100, 100]}],
+       "children": [
+        {"name": "Bar", "rotation": [0, 0, -90], "components": [{"type": "RectTransform", "sizeDelta": [60, 10]}, {"type": "Image", "color": "#00ff00"}],
+         "children": [{"name": "Tip", "components": [{"type": "RectTransform", "anchoredPosition": [25, 0], "sizeDelta": [6, 6]},
+                                                  {"type": "Image", "color": "#ff0000"}]}]},
+        {"name": "Hand", "rotation": [0, 0, 45], "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0.5], "anchoredPosition": [10, 10], "sizeDelta": [30, 4]}, {"type": "Image", "color": "#0000ff"}]}]}]})");
+    Frames(1);
+    constexpr int w = 100, h = 100;
+    const std::vector<std::uint8_t> img = Draw(w, h);
+    struct Case {
+        const char* what;
+        int x, y;  // screen pixels, y up
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"the bar turned a quarter clockwise stands upright", 50, 70, 0, 255, 0},
+        {"not where it lay", 70, 50, 0, 0, 0},
+        {"its child goes round the bar's pivot to the bottom", 50, 25, 255, 0, 0},
+        {"not to the top", 50, 75, 0, 255, 0},
+        {"the hand turned an eighth counter-clockwise about its left end points up-right", 25, 25, 0, 0, 255},
+        {"its far end", 29, 29, 0, 0, 255},
+        {"not where it lay", 32, 10, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Pixel p = At(img, w, c.x, h - 1 - c.y);
+        EXPECT_TRUE(p.r == c.r && p.g == c.g && p.b == c.b)
+            << c.what << ": at (" << c.x << ", " << c.y << ") " << p.r << " " << p.g << " " << p.b;
+    }
+}
+
+// An outline draws its object's renderers again: it follows renderers
+// switched on and off, added and removed after it first drew.
+TEST_F(RendererTest, OutlineFollowsTheRenderersUnderIt) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"name": "Pickup", "components": [{"type": "Outline"}], "children": [
+        {"name": "Box", "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer"}]}]}]})");
+    GameObject* lid = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int triangles;  // a cube is 12, drawn once more for the outline
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, 24},
+        {"a lid added", [&] {
+             lid = engine().CreateObject("Lid");
+             lid->transform()->SetParent(engine().FindAny("Pickup")->transform(), false);
+             lid->transform()->SetLocalPosition(Vec3(0, 1, 0));
+             lid->AddComponent<MeshFilter>()->mesh = Mesh::Primitive("cube");
+             lid->AddComponent<MeshRenderer>();
+         }, 48},
+        {"the box off", [&] { engine().FindAny("Box")->SetActive(false); }, 24},
+        {"the lid gone", [&] { DestroyImmediate(lid); }, 0},
+        {"the box on", [&] { engine().FindAny("Box")->SetActive(true); }, 24},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        Frames(1);
+        Draw(32, 32);
+        EXPECT_EQ(Stats().triangles, s.triangles) << s.what;
+    }
+}
+
+// Sprites and 3D text in the world: a two-colour sprite reads left to right
+// as seen from the front (and mirrored when flipped); text sits by its
+// anchor around its object and shows in its colour.
+TEST_F(RendererTest, SpritesAndTextMeshesDrawInTheWorld) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]}]})");
+    auto sprite = Sprite::Create("pair", 4, 2, 1.0f);  // 4 x 2 units: red on the left, blue on the right
+    for (int i = 0; i < 8; ++i) {
+        const bool red = i % 4 < 2;
+        const std::uint8_t px[4] = {static_cast<std::uint8_t>(red ? 255 : 0), 0, static_cast<std::uint8_t>(red ? 0 : 255), 255};
+        std::copy(px, px + 4, sprite->pixels.begin() + i * 4);
+    }
+    GameObject* go = engine().CreateObject("Flag");
+    SpriteRenderer* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    constexpr int w = 64, h = 64;
+    auto left = [&](const std::vector<std::uint8_t>& img) { return At(img, w, w / 2 - 5, h / 2); };
+    auto right = [&](const std::vector<std::uint8_t>& img) { return At(img, w, w / 2 + 5, h / 2); };
+    Frames(1);
+    std::vector<std::uint8_t> img = Draw(w, h);
+    EXPECT_EQ(left(img).r, 255);
+    EXPECT_EQ(right(img).b, 255);
+    EXPECT_EQ(At(img, w, w / 2, 8).b + At(img, w, w / 2, 8).r, 0) << "nothing above the 2-unit-high sprite";
+    sr->flipX = true;
+    img = Draw(w, h);
+    EXPECT_EQ(left(img).b, 255) << "flipped";
+    EXPECT_EQ(right(img).r, 255) << "flipped";
+    go->SetActive(false);
+    img = Draw(w, h);
+    EXPECT_EQ(left(img).r + left(img).b, 0) << "switched off";
+
+    GameObject* label = engine().CreateObject("Label");
+    TextMesh* t = label->AddComponent<TextMesh>();
+    t->text = "HH";
+    t->color = Color{0, 1, 0, 1};
+    t->characterSize = 2;  // 13 px: 2.6 units a line
+    struct Case {
+        TextAnchor anchor;
+        float wantX, wantY;  // centre of the ink, 0..1 of the picture from the top-left
+    };
+    // The view is 11.5 units high at 10 units: the text's centre sits a
+    // little over a tenth of the picture from the object for the corner anchors.
+    const Case cases[] = {{TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerLeft, 0.62f, 0.38f}, {TextAnchor::UpperRight, 0.38f, 0.62f}};
+    for (const Case& c : cases) {
+        t->anchor = c.anchor;
+        Frames(1);
+        img = Draw(w, h);
+        double sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (At(img, w, x, y).g > 128) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        ASSERT_GT(n, 10) << "the text drew nothing";
+        EXPECT_EQ(At(img, w, static_cast<int>(sx / n), static_cast<int>(sy / n)).r, 0) << "in its own colour";
+        EXPECT_NEAR(sx / n / w, c.wantX, 0.06);
+        EXPECT_NEAR(sy / n / h, c.wantY, 0.06);
+    }
 }
 
 }  // namespace

@@ -25,7 +25,16 @@ RIFLEMAN_DRIVER_COMMAND("net", [](const Json& cmd) -> Json {
     return Application::InternetReachability() != NetworkReachability::NotReachable;
 });
 
-RIFLEMAN_DRIVER_COMMAND("quality", [](const Json&) -> Json { return QualitySettings::GetQualityLevel(); });
+// {"op":"quality","value":2} switches the level first (screenshots of each
+// look); without "value" it only reports.
+RIFLEMAN_DRIVER_COMMAND("quality", [](const Json& cmd) -> Json {
+    if (auto it = cmd.find("value"); it != cmd.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 2)
+            throw CommandError("\"value\" must be a quality level 0, 1 or 2");
+        QualitySettings::SetQualityLevel(static_cast<int>(it->get<long long>()));
+    }
+    return QualitySettings::GetQualityLevel();
+});
 
 RIFLEMAN_DRIVER_COMMAND("language", [](const Json&) -> Json { return Localization::CurrentLanguage(); });
 

@@ -27,14 +27,17 @@
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/TextMesh.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rifle {
 namespace {
 
 const QualityProfile kProfiles[3] = {
-    {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f},
-    {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f},
-    {"High", 1.0f, 2048, 500.0f, 4, true, 8.0f},
+    {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f, 0},
+    {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f, 9},
+    {"High", 1.0f, 2048, 500.0f, 4, true, 8.0f, 9},
 };
 
 constexpr int kMaxPointLights = 8;
@@ -77,7 +80,12 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// The lit fragment shader comes in variants by SHADOW_TAPS (0: no shadow
+// map; 1: one filtered lookup; 4: four; 9: a 3x3 grid) and TEXTURED (0:
+// the plain colour, no texture lookup). Mesa's software
+// rasteriser runs both sides of a branch on a uniform, so what a quality
+// level leaves out is compiled out, not branched round.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -86,7 +94,6 @@ in vec4 vEmission;
 in vec4 vShadow;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
 uniform float uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -98,45 +105,58 @@ uniform vec4 uPointColor[8];
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
-uniform int uFlat;
 out vec4 fragColor;
 float Shadow() {
-    if (uShadowOn == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float z = p.z - 0.0015;
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vec3(p.xy, z));
+#elif SHADOW_TAPS == 4
+    float h = uShadowTexel * 0.75;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-h, h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), z)));
+#else
     float s = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
-            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
+            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, z));
     return s / 9.0;
+#endif
+#endif
 }
 void main() {
+#if TEXTURED
     vec4 base = texture(uTex, vUv) * vColor;
-    if (uFlat == 1) { fragColor = vec4(vColor.rgb, 1.0); return; }
+#else
+    vec4 base = vColor;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 lit;
-    if (vEmission.a > 0.5) {
-        lit = base.rgb;
-    } else {
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
-        vec3 light = ambient + uLightColor * diffuse;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i].rgb * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
-        }
-        lit = base.rgb * light;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
+    vec3 light = ambient + uLightColor * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i].rgb * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-    lit += vEmission.rgb;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-        lit = mix(lit, uFogColor, f);
-    }
-    fragColor = vec4(lit, base.a);
+    // Unlit instances (emission alpha 1) keep their base colour.
+    vec3 lit = mix(base.rgb * light, base.rgb, vEmission.a) + vEmission.rgb;
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(lit, uFogColor, f), base.a);
 }
+)";
+
+// Outlines: the lit vertex shader's inflated shapes in one flat colour.
+const char* kFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
 const char* kDepthVertex = R"(#version 330 core
@@ -163,18 +183,30 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+// The sky: drawn after the opaque pass at the far plane, so it shades only
+// what nothing covers. The view ray is linear across the screen, so it is
+// worked out per corner and only normalised per pixel.
+const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+    float y = normalize(vDir).y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uGround, min(1.0, -y * 6.0));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -208,6 +240,40 @@ void main() {
 }
 )";
 
+// Sprites and 3D text: quads in world space, a texture (a sprite, or the
+// glyph page read as white with its coverage) times a colour, fogged.
+const char* kWorldQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kWorldQuadFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
+}
+)";
+
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -230,9 +296,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+GLuint Compile(GLenum type, const char* src, std::string& error, const char* prefix = nullptr) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {prefix ? prefix : "", src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -246,10 +313,10 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
+GLuint Link(const char* vs, const char* fs, std::string& error, const char* fsPrefix = nullptr) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error, fsPrefix);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -323,6 +390,7 @@ struct GlRenderer::Impl {
         float depth = 0;  // distance to the camera (transparent sort)
         bool transparent = false;
         bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
+        bool textured = false;    // has a texture of its own (else the plain-colour shader)
         int instance = 0;  // into instanceData
     };
     struct Target {
@@ -331,7 +399,34 @@ struct GlRenderer::Impl {
         GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled, when msaa
     };
 
-    GLuint litProg = 0, depthProg = 0, skyProg = 0, compositeProg = 0, uiProg = 0;
+    // Uniform locations of a lit program.
+    struct LitProgram {
+        GLuint prog = 0;
+        bool failed = false;
+        GLint viewProj = -1, shadowMatrix = -1, texST = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
+              lightColor = -1, ambientSky = -1, ambientGround = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
+              fog = -1, fogColor = -1;
+    };
+    LitProgram litPrograms[8];  // by shadow taps 0, 1, 4, 9, then textured; linked when first used
+    LitProgram flat;            // outlines
+    GLuint depthProg = 0, skyProg = 0, compositeProg = 0, uiProg = 0, quadProg = 0;
+    GLint quadViewProj = -1, quadTex = -1, quadCameraPos = -1, quadFog = -1, quadFogColor = -1;
+    GLuint quadVao = 0, quadVbo = 0;
+    // Sprites and 3D text of the camera being drawn, far to near by sorting order.
+    struct QuadVertex {
+        float x = 0, y = 0, z = 0, u = 0, v = 0;
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+    struct QuadRun {
+        int sortingOrder = 0;
+        float depth = 0;
+        GLuint texture = 0;
+        int first = 0, count = 0;  // into quadScratch
+    };
+    std::vector<QuadVertex> quadScratch, quadVertices;
+    std::vector<QuadRun> quadRuns;
+    GLint depthViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+    GLint compScene = -1, compOverlay = -1, compMode = -1, compHasTex = -1, compColor = -1, uiScreen = -1, uiTex = -1;
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
     GLuint whiteTex = 0, glyphTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -353,13 +448,10 @@ struct GlRenderer::Impl {
     RenderStats stats;
     long long frame = 0;
 
-    // Uniform locations of the lit program.
-    struct {
-        GLint viewProj, shadowMatrix, texST, inflate, tex, shadowMap, shadowOn, shadowTexel, lightDir, lightColor, ambientSky,
-            ambientGround, pointCount, pointPos, pointColor, cameraPos, fog, fogColor, flat;
-    } lit{};
 
     bool Init(std::string& error);
+    bool LinkLit(LitProgram& p, const char* fragment, const char* prefix, std::string& error);
+    LitProgram* Lit(int shadowTaps, bool textured);
     void Render(int width, int height, GLuint target);
     void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
     void FreeTarget(Target& t);
@@ -372,6 +464,10 @@ struct GlRenderer::Impl {
     void DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix);
     void Composite(int width, int height, GLuint target);
     void DrawUi(int width, int height, GLuint target);
+    void UploadGlyphs();
+    void CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest);
+    void AddTextMesh(const TextMesh& t, const Frustum& frustum, const Vec3& eye, float farthest);
+    void DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor);
     void PointInstanceAttributes(int firstInstance);
 };
 
@@ -420,17 +516,41 @@ bool GlRenderer::Impl::Init(std::string& error) {
             if (type == GL_DEBUG_TYPE_ERROR) Log::Error(std::string("GL: ") + msg);
         }, nullptr);
     }
-    if (!(litProg = Link(kLitVertex, kLitFragment, error))) return false;
+    // The lit variants link when a level first draws with them (a menu needs none).
+    if (!LinkLit(flat, kFlatFragment, nullptr, error)) return false;
     if (!(depthProg = Link(kDepthVertex, kDepthFragment, error))) return false;
-    if (!(skyProg = Link(kScreenVertex, kSkyFragment, error))) return false;
+    if (!(skyProg = Link(kSkyVertex, kSkyFragment, error))) return false;
     if (!(compositeProg = Link(kScreenVertex, kCompositeFragment, error))) return false;
     if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
-
-    auto loc = [&](const char* n) { return glGetUniformLocation(litProg, n); };
-    lit = {loc("uViewProj"),   loc("uShadowMatrix"), loc("uTexST"),        loc("uInflate"),     loc("uTex"),
-           loc("uShadowMap"),  loc("uShadowOn"),     loc("uShadowTexel"),  loc("uLightDir"),    loc("uLightColor"),
-           loc("uAmbientSky"), loc("uAmbientGround"), loc("uPointCount"),  loc("uPointPos"),    loc("uPointColor"),
-           loc("uCameraPos"),  loc("uFog"),          loc("uFogColor"),     loc("uFlat")};
+    if (!(quadProg = Link(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
+    quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
+    quadTex = glGetUniformLocation(quadProg, "uTex");
+    quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
+    quadFog = glGetUniformLocation(quadProg, "uFog");
+    quadFogColor = glGetUniformLocation(quadProg, "uFogColor");
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
+    glBindVertexArray(0);
+    depthViewProj = glGetUniformLocation(depthProg, "uViewProj");
+    skyInvViewProj = glGetUniformLocation(skyProg, "uInvViewProj");
+    skyTop = glGetUniformLocation(skyProg, "uTop");
+    skyHorizon = glGetUniformLocation(skyProg, "uHorizon");
+    skyGround = glGetUniformLocation(skyProg, "uGround");
+    compScene = glGetUniformLocation(compositeProg, "uScene");
+    compOverlay = glGetUniformLocation(compositeProg, "uOverlayTex");
+    compMode = glGetUniformLocation(compositeProg, "uMode");
+    compHasTex = glGetUniformLocation(compositeProg, "uHasTex");
+    compColor = glGetUniformLocation(compositeProg, "uColor");
+    uiScreen = glGetUniformLocation(uiProg, "uScreen");
+    uiTex = glGetUniformLocation(uiProg, "uTex");
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -492,9 +612,53 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     items.reserve(4096);
     outlineItems.reserve(256);
+    quadScratch.reserve(1024);
+    quadVertices.reserve(1024);
+    quadRuns.reserve(128);
     instanceData.reserve(4096 * kInstanceFloats);
     cameras.reserve(8);
     return true;
+}
+
+bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* prefix, std::string& error) {
+    if (!(p.prog = Link(kLitVertex, fragment, error, prefix))) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.prog, n); };
+    p.viewProj = loc("uViewProj");
+    p.shadowMatrix = loc("uShadowMatrix");
+    p.texST = loc("uTexST");
+    p.inflate = loc("uInflate");
+    p.tex = loc("uTex");
+    p.shadowMap = loc("uShadowMap");
+    p.shadowTexel = loc("uShadowTexel");
+    p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor");
+    p.ambientSky = loc("uAmbientSky");
+    p.ambientGround = loc("uAmbientGround");
+    p.pointCount = loc("uPointCount");
+    p.pointPos = loc("uPointPos");
+    p.pointColor = loc("uPointColor");
+    p.cameraPos = loc("uCameraPos");
+    p.fog = loc("uFog");
+    p.fogColor = loc("uFogColor");
+    return true;
+}
+
+GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured) {
+    const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : shadowTaps <= 4 ? 2 : 3;
+    const int index = taps * 2 + (textured ? 1 : 0);
+    LitProgram& p = litPrograms[index];
+    if (p.prog) return &p;
+    if (p.failed) return nullptr;
+    static const char* const kTaps[4] = {"0", "1", "4", "9"};
+    const std::string prefix =
+        std::string("#version 330 core\n#define SHADOW_TAPS ") + kTaps[taps] + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    std::string error;
+    if (!LinkLit(p, kLitFragment, prefix.c_str(), error)) {
+        Log::Error("Renderer: " + error);
+        p.failed = true;
+        return nullptr;
+    }
+    return &p;
 }
 
 void GlRenderer::Impl::FreeTarget(Target& t) {
@@ -646,6 +810,7 @@ GLuint GlRenderer::Impl::SpriteTexture(const std::shared_ptr<const Sprite>& s) {
     return g.id;
 }
 
+
 void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     stats = RenderStats{};
     ++frame;
@@ -759,6 +924,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         DrawItem it;
         it.mesh = g;
         it.texture = mat ? TextureFor(mat->mainTexture()) : whiteTex;
+        it.textured = it.texture != whiteTex;
         if (mat) {
             Vec2 o = mat->mainTextureOffset(), s = mat->mainTextureScale();
             it.st = Vec4(o.x, o.y, s.x, s.y);
@@ -781,8 +947,9 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     for (const auto& oref : w->outlines()) {
         Outline* o = oref.get();
         if (!o || !o->isActiveAndEnabled()) continue;
-        for (Renderer* r : o->gameObject()->GetComponentsInChildren<Renderer>()) {
-            if (!r->isActiveAndEnabled()) continue;
+        for (const Ref<Renderer>& rref : o->renderers()) {
+            Renderer* r = rref.get();
+            if (!r || !r->isActiveAndEnabled()) continue;
             MeshRef mesh;
             if (r->type() == kMeshRenderer) mesh = static_cast<MeshRenderer*>(r)->mesh();
             GpuMesh* g = Upload(mesh);
@@ -806,6 +973,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         if (a.seeThrough != b.seeThrough) return !a.seeThrough;
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent || a.seeThrough) return a.depth > b.depth;
+        if (a.textured != b.textured) return !a.textured;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.st != b.st) return std::tie(a.st.x, a.st.y, a.st.z, a.st.w) < std::tie(b.st.x, b.st.y, b.st.z, b.st.w);
@@ -890,7 +1058,7 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depthProg);
-    glUniformMatrix4fv(glGetUniformLocation(depthProg, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -916,20 +1084,12 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // The sky gradient is drawn after the opaque pass, where nothing covers it.
+    const bool sky = cam.clearFlags == CameraClearFlags::Skybox && s.sky && !cam.orthographic;
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (s.sky && !cam.orthographic) {
+            if (sky) {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glUseProgram(skyProg);
-                glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-                glUniform3fv(glGetUniformLocation(skyProg, "uTop"), 1, glm::value_ptr(Rgb(s.skyColorTop)));
-                glUniform3fv(glGetUniformLocation(skyProg, "uHorizon"), 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
-                glUniform3fv(glGetUniformLocation(skyProg, "uGround"), 1, glm::value_ptr(Rgb(s.skyColorGround)));
-                glBindVertexArray(emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++stats.drawCalls;
-                glEnable(GL_DEPTH_TEST);
                 break;
             }
             [[fallthrough]];
@@ -944,10 +1104,34 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
             if (first) glClear(GL_DEPTH_BUFFER_BIT);
             break;
     }
+    auto drawSky = [&] {
+        if (!sky) return;
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProg);
+        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+        glUniform3fv(skyTop, 1, glm::value_ptr(Rgb(s.skyColorTop)));
+        glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
+        glUniform3fv(skyGround, 1, glm::value_ptr(Rgb(s.skyColorGround)));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
+    };
 
     const float drawDistance = q.drawDistance;
-    Collect(cam, Frustum(viewProj), eye, drawDistance);
-    if (instanceData.empty()) return;
+    const Frustum frustum(viewProj);
+    Collect(cam, frustum, eye, drawDistance);
+    if (instanceData.empty()) {
+        drawSky();
+        const bool fog = s.fog || drawDistance < cam.farClipPlane;
+        const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
+        const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
+        CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
+        DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), Rgb(s.fog ? s.fogColor : s.skyColorHorizon));
+        glBindVertexArray(0);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
 
@@ -984,34 +1168,45 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     }
 
     Mat4 shadowMatrix(1);
-    const bool shadows = sun && q.shadowMapSize > 0;
+    const bool shadows = sun && q.shadowMapSize > 0 && q.shadowTaps > 0;
     if (shadows) DrawShadows(eye, lightDir, q, shadowMatrix);
 
-    glUseProgram(litProg);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(lit.inflate, 0);
-    glUniform1i(lit.tex, 0);
-    glUniform1i(lit.shadowMap, 1);
-    glUniform1i(lit.shadowOn, shadows ? 1 : 0);
-    glUniform1f(lit.shadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-    glUniform3fv(lit.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(lit.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(lit.ambientSky, 1, glm::value_ptr(Rgb(s.ambientSkyColor)));
-    glUniform3fv(lit.ambientGround, 1, glm::value_ptr(Rgb(s.ambientGroundColor)));
-    glUniform1i(lit.pointCount, pointCount);
-    if (pointCount > 0) {
-        glUniform4fv(lit.pointPos, pointCount, pointPos);
-        glUniform4fv(lit.pointColor, pointCount, pointColor);
-    }
-    glUniform3fv(lit.cameraPos, 1, glm::value_ptr(eye));
     // Fog closes in before the draw distance so nothing pops at its edge.
     const bool fog = s.fog || drawDistance < cam.farClipPlane;
     const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
     const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
-    glUniform3f(lit.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
-    glUniform3fv(lit.fogColor, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
-    glUniform1i(lit.flat, 0);
+    const Vec3 fogColor = Rgb(s.fog ? s.fogColor : s.skyColorHorizon);
+    // The plain and the textured variant, each set up the first time this camera uses it.
+    const int taps = shadows ? q.shadowTaps : 0;
+    const LitProgram* current = nullptr;
+    bool ready[2] = {false, false};
+    auto useLit = [&](bool textured) -> const LitProgram* {
+        const LitProgram* lit = Lit(taps, textured);
+        if (!lit || lit == current) return lit;
+        current = lit;
+        glUseProgram(lit->prog);
+        if (ready[textured ? 1 : 0]) return lit;
+        ready[textured ? 1 : 0] = true;
+        glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(lit->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(lit->inflate, 0);
+        glUniform1i(lit->tex, 0);
+        glUniform1i(lit->shadowMap, 1);
+        glUniform1f(lit->shadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+        glUniform3fv(lit->lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(lit->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(lit->ambientSky, 1, glm::value_ptr(Rgb(s.ambientSkyColor)));
+        glUniform3fv(lit->ambientGround, 1, glm::value_ptr(Rgb(s.ambientGroundColor)));
+        glUniform1i(lit->pointCount, pointCount);
+        if (pointCount > 0) {
+            glUniform4fv(lit->pointPos, pointCount, pointPos);
+            glUniform4fv(lit->pointColor, pointCount, pointColor);
+        }
+        glUniform3fv(lit->cameraPos, 1, glm::value_ptr(eye));
+        glUniform3f(lit->fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
+        glUniform3fv(lit->fogColor, 1, glm::value_ptr(fogColor));
+        return lit;
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
     glBindSampler(0, samplers[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)]);
@@ -1024,7 +1219,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     const auto firstTransparent =
         std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.transparent || d.seeThrough; });
     const size_t opaqueCount = static_cast<size_t>(firstTransparent - items.begin());
-    // Opaque items, then outlines (their back faces, pushed out), then the see-through ones.
+    // Opaque items, then outlines (their back faces, pushed out), the sky,
+    // then the see-through ones.
     {
         size_t i = 0;
         while (i < opaqueCount) {
@@ -1033,10 +1229,17 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
                    items[j].instance == items[j - 1].instance + 1)
                 ++j;
             const DrawItem& a = items[i];
+            const LitProgram* lit = useLit(a.textured);
+            if (!lit) {
+                i = j;
+                continue;
+            }
             glBindVertexArray(a.mesh->vao);
             PointInstanceAttributes(a.instance);
-            glUniform4f(lit.texST, a.st.x, a.st.y, a.st.z, a.st.w);
-            glBindTexture(GL_TEXTURE_2D, a.texture);
+            if (a.textured) {
+                glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
+                glBindTexture(GL_TEXTURE_2D, a.texture);
+            }
             const GLsizei count = static_cast<GLsizei>(j - i);
             glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats.drawCalls;
@@ -1045,22 +1248,24 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         }
     }
     if (!outlineItems.empty()) {
+        current = nullptr;
+        glUseProgram(flat.prog);
+        glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glCullFace(GL_FRONT);
-        glUniform1i(lit.flat, 1);
         for (const DrawItem& o : outlineItems) {
-            glUniform1f(lit.inflate, o.depth);
+            glUniform1f(flat.inflate, o.depth);
             glBindVertexArray(o.mesh->vao);
             PointInstanceAttributes(o.instance);
-            glBindTexture(GL_TEXTURE_2D, whiteTex);
             glDrawElementsInstanced(GL_TRIANGLES, o.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.drawCalls;
             stats.triangles += o.mesh->indexCount / 3;
         }
-        glUniform1f(lit.inflate, 0);
-        glUniform1i(lit.flat, 0);
         glCullFace(GL_BACK);
     }
+    drawSky();
+    current = nullptr;
     if (opaqueCount < items.size()) {
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1068,10 +1273,14 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
             const DrawItem& a = items[i];
             // See-through items come last and ignore what stands in front of them.
             if (a.seeThrough) glDisable(GL_DEPTH_TEST);
+            const LitProgram* lit = useLit(a.textured);
+            if (!lit) continue;
             glBindVertexArray(a.mesh->vao);
             PointInstanceAttributes(a.instance);
-            glUniform4f(lit.texST, a.st.x, a.st.y, a.st.z, a.st.w);
-            glBindTexture(GL_TEXTURE_2D, a.texture);
+            if (a.textured) {
+                glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
+                glBindTexture(GL_TEXTURE_2D, a.texture);
+            }
             glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.drawCalls;
             stats.triangles += a.mesh->indexCount / 3;
@@ -1080,6 +1289,8 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
+    DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), fogColor);
     glBindSampler(0, 0);
     glBindVertexArray(0);
 }
@@ -1091,9 +1302,6 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(compositeProg);
-    glUniform1i(glGetUniformLocation(compositeProg, "uScene"), 0);
-    glUniform1i(glGetUniformLocation(compositeProg, "uOverlayTex"), 1);
     int mode = 0, hasTex = 0;
     Color color{0, 0, 0, 0};
     GLuint overlayTex = whiteTex;
@@ -1108,9 +1316,22 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
             hasTex = m.mainTexture() ? 1 : 0;
             if (hasTex) overlayTex = TextureFor(m.mainTexture());
         }
-    glUniform1i(glGetUniformLocation(compositeProg, "uMode"), mode);
-    glUniform1i(glGetUniformLocation(compositeProg, "uHasTex"), hasTex);
-    glUniform4f(glGetUniformLocation(compositeProg, "uColor"), color.r, color.g, color.b, color.a);
+    if (mode == 0) {
+        // No overlay: a plain copy (scaled up when the view is drawn smaller).
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          scene.w == width && scene.h == height ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        ++stats.drawCalls;
+        return;
+    }
+    glUseProgram(compositeProg);
+    glUniform1i(compScene, 0);
+    glUniform1i(compOverlay, 1);
+    glUniform1i(compMode, mode);
+    glUniform1i(compHasTex, hasTex);
+    glUniform4f(compColor, color.r, color.g, color.b, color.a);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, overlayTex);
     glBindSampler(1, clampSampler);
@@ -1124,18 +1345,222 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
     glBindSampler(1, 0);
 }
 
+void GlRenderer::Impl::UploadGlyphs() {
+    if (!atlas.dirty()) return;
+    glBindTexture(GL_TEXTURE_2D, glyphTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int y0 = atlas.dirtyMinRow(), rows = atlas.dirtyMaxRow() - atlas.dirtyMinRow();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels().data() + static_cast<size_t>(y0) * GlyphAtlas::kSize);
+    atlas.MarkUploaded();
+}
+
+namespace {
+
+void ToBytes(const Color& c, std::uint8_t out[4]) {
+    out[0] = static_cast<std::uint8_t>(std::lround(Clamp01(c.r) * 255));
+    out[1] = static_cast<std::uint8_t>(std::lround(Clamp01(c.g) * 255));
+    out[2] = static_cast<std::uint8_t>(std::lround(Clamp01(c.b) * 255));
+    out[3] = static_cast<std::uint8_t>(std::lround(Clamp01(c.a) * 255));
+}
+
+}  // namespace
+
+// Sprites: one quad around the pivot, sprite pixels / pixelsPerUnit, then
+// the object's transform. Texts: a quad per glyph, laid out in font pixels
+// and scaled to characterSize / 10 units each. Both drawn far to near by
+// sorting order, blended, depth-tested without writing depth.
+void GlRenderer::Impl::CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest) {
+    quadScratch.clear();
+    quadRuns.clear();
+    UiSystem* ui = GetSystem<UiSystem>();
+    if (!ui) return;
+    for (const SpriteRenderer* sr : ui->sprites()) {
+        if (!sr->isActiveAndEnabled() || !sr->sprite || sr->sprite->width <= 0 || sr->sprite->height <= 0) continue;
+        const Sprite& sp = *sr->sprite;
+        if (sp.pixels.size() < static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height) * 4) continue;
+        const SpriteRenderer::Bounds b = sr->bounds();
+        if (glm::length(b.center - eye) - glm::length(b.size) * 0.5f > farthest || !frustum.Sees(b.min(), b.max())) {
+            ++stats.culled;
+            continue;
+        }
+        Vec2 size = sp.unitSize(), pivot = sp.pivot;
+        if (sr->flipX) pivot.x = 1 - pivot.x;
+        if (sr->flipY) pivot.y = 1 - pivot.y;
+        const Vec2 lo = -pivot * size, hi = lo + size;
+        // Sprite rows are stored top first: v = 0 is the top.
+        float u0 = 0, u1 = 1, v0 = 1, v1 = 0;
+        if (sr->flipX) std::swap(u0, u1);
+        if (sr->flipY) std::swap(v0, v1);
+        std::uint8_t c[4];
+        ToBytes(sr->color, c);
+        const Mat4& m = sr->transform()->localToWorldMatrix();
+        auto vert = [&](float x, float y, float u, float v) {
+            const Vec3 w(m * Vec4(x, y, 0, 1));
+            return QuadVertex{w.x, w.y, w.z, u, v, c[0], c[1], c[2], c[3]};
+        };
+        QuadRun run;
+        run.sortingOrder = sr->sortingOrder;
+        run.depth = glm::length(b.center - eye);
+        run.texture = SpriteTexture(sr->sprite);
+        run.first = static_cast<int>(quadScratch.size());
+        const QuadVertex a = vert(lo.x, lo.y, u0, v0), bq = vert(hi.x, lo.y, u1, v0), d = vert(hi.x, hi.y, u1, v1), e = vert(lo.x, hi.y, u0, v1);
+        for (const QuadVertex* q : {&a, &bq, &d, &a, &d, &e}) quadScratch.push_back(*q);
+        run.count = 6;
+        quadRuns.push_back(run);
+        ++stats.objects;
+    }
+    for (const TextMesh* t : ui->textMeshes())
+        if (t->isActiveAndEnabled() && !t->text.empty()) AddTextMesh(*t, frustum, eye, farthest);
+    std::sort(quadRuns.begin(), quadRuns.end(), [](const QuadRun& a, const QuadRun& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.depth > b.depth;
+    });
+}
+
+void GlRenderer::Impl::AddTextMesh(const TextMesh& t, const Frustum& frustum, const Vec3& eye, float farthest) {
+    const Font* font = t.font ? t.font.get() : painter.defaultFont().get();
+    if (!font) return;
+    // Glyphs are rasterised at no fewer than 32 pixels so that text seen
+    // close stays sharp; layout runs in raster pixels, scaled to units.
+    const float size = t.pixelSize();
+    const int px = std::max(32, static_cast<int>(std::lround(size)));
+    const float raster = static_cast<float>(px);
+    const float unit = size / raster * t.characterSize / TextMesh::kPixelsPerUnit;
+    const std::string& s = t.text;
+    // Line widths first (alignment and the block's size).
+    float blockWidth = 0;
+    int lines = 1;
+    {
+        float width = 0;
+        char32_t prev = 0;
+        for (size_t i = 0; i < s.size();) {
+            const char32_t cp = NextCodepoint(s, i);
+            if (cp == '\n') {
+                blockWidth = std::max(blockWidth, width);
+                width = 0;
+                prev = 0;
+                ++lines;
+                continue;
+            }
+            width += atlas.Get(*font, cp, px).advance + (prev ? font->Kerning(prev, cp, raster) : 0);
+            prev = cp;
+        }
+        blockWidth = std::max(blockWidth, width);
+    }
+    const float lineHeight = font->LineHeight(raster) * t.lineSpacing;
+    const Vec2 block(blockWidth, lineHeight * static_cast<float>(lines));
+    const Vec2 origin = -AnchorPoint(t.anchor) * block;  // the block's lower-left corner
+    const Mat4& m = t.transform()->localToWorldMatrix();
+    // Cull by the block's box.
+    {
+        const Vec3 c(m * Vec4((origin + block * 0.5f) * unit, 0, 1));
+        const float radius = glm::length(Vec3(m * Vec4(block * 0.5f * unit, 0, 0)));
+        if (glm::length(c - eye) - radius > farthest || !frustum.Sees(c - Vec3(radius), c + Vec3(radius))) {
+            ++stats.culled;
+            return;
+        }
+    }
+    std::uint8_t c[4];
+    ToBytes(t.color, c);
+    if (c[3] == 0) return;
+    const float align = t.alignment == TextAlignment::Center ? 0.5f : t.alignment == TextAlignment::Right ? 1.0f : 0.0f;
+    const float inv = 1.0f / static_cast<float>(GlyphAtlas::kSize);
+    QuadRun run;
+    run.depth = glm::length(Vec3(m[3]) - eye);
+    run.texture = glyphTex;
+    run.first = static_cast<int>(quadScratch.size());
+    auto vert = [&](float x, float y, float u, float v) {
+        const Vec3 w(m * Vec4(x * unit, y * unit, 0, 1));
+        return QuadVertex{w.x, w.y, w.z, u, v, c[0], c[1], c[2], c[3]};
+    };
+    const float ascent = font->Ascent(raster);
+    size_t lineStart = 0;
+    for (int line = 0; line < lines; ++line) {
+        size_t lineEnd = s.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = s.size();
+        float width = 0;
+        char32_t prev = 0;
+        for (size_t i = lineStart; i < lineEnd;) {
+            const char32_t cp = NextCodepoint(s, i);
+            width += atlas.Get(*font, cp, px).advance + (prev ? font->Kerning(prev, cp, raster) : 0);
+            prev = cp;
+        }
+        float pen = origin.x + (block.x - width) * align;
+        const float baseline = origin.y + block.y - ascent - lineHeight * static_cast<float>(line);
+        prev = 0;
+        for (size_t i = lineStart; i < lineEnd;) {
+            const char32_t cp = NextCodepoint(s, i);
+            if (prev) pen += font->Kerning(prev, cp, raster);
+            const GlyphAtlas::Entry& g = atlas.Get(*font, cp, px);
+            if (g.w > 0) {
+                const float x0 = pen + g.origin.x, y1 = baseline + g.origin.y, x1 = x0 + static_cast<float>(g.w),
+                            y0 = y1 - static_cast<float>(g.h);
+                const float u0 = static_cast<float>(g.x) * inv, u1 = static_cast<float>(g.x + g.w) * inv;
+                const float vTop = static_cast<float>(g.y) * inv, vBottom = static_cast<float>(g.y + g.h) * inv;
+                const QuadVertex a = vert(x0, y0, u0, vBottom), b = vert(x1, y0, u1, vBottom), d = vert(x1, y1, u1, vTop),
+                                 e = vert(x0, y1, u0, vTop);
+                for (const QuadVertex* q : {&a, &b, &d, &a, &d, &e}) quadScratch.push_back(*q);
+            }
+            pen += g.advance;
+            prev = cp;
+        }
+        lineStart = lineEnd + 1;
+    }
+    run.count = static_cast<int>(quadScratch.size()) - run.first;
+    if (run.count == 0) return;
+    quadRuns.push_back(run);
+    ++stats.objects;
+}
+
+void GlRenderer::Impl::DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor) {
+    if (quadRuns.empty()) return;
+    // In drawing order, so runs of one texture draw in one call.
+    quadVertices.clear();
+    for (const QuadRun& r : quadRuns)
+        quadVertices.insert(quadVertices.end(), quadScratch.begin() + r.first, quadScratch.begin() + r.first + r.count);
+    UploadGlyphs();
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)), quadVertices.data(), GL_STREAM_DRAW);
+    glUseProgram(quadProg);
+    glUniformMatrix4fv(quadViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(quadTex, 0);
+    glUniform3fv(quadCameraPos, 1, glm::value_ptr(eye));
+    glUniform3fv(quadFog, 1, glm::value_ptr(fog));
+    glUniform3fv(quadFogColor, 1, glm::value_ptr(fogColor));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, clampSampler);
+    size_t i = 0;
+    int first = 0;
+    while (i < quadRuns.size()) {
+        size_t j = i + 1;
+        int count = quadRuns[i].count;
+        while (j < quadRuns.size() && quadRuns[j].texture == quadRuns[i].texture) count += quadRuns[j++].count;
+        glBindTexture(GL_TEXTURE_2D, quadRuns[i].texture);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
+        first += count;
+        i = j;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+}
+
 void GlRenderer::Impl::DrawUi(int width, int height, GLuint target) {
     atlas.TrimIfFull();
     painter.Paint();
     if (painter.vertices().empty()) return;
-    if (atlas.dirty()) {
-        glBindTexture(GL_TEXTURE_2D, glyphTex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const int y0 = atlas.dirtyMinRow(), rows = atlas.dirtyMaxRow() - atlas.dirtyMinRow();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::kSize, rows, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.pixels().data() + static_cast<size_t>(y0) * GlyphAtlas::kSize);
-        atlas.MarkUploaded();
-    }
+    UploadGlyphs();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1143,8 +1568,8 @@ void GlRenderer::Impl::DrawUi(int width, int height, GLuint target) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProg);
-    glUniform2f(glGetUniformLocation(uiProg, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(uiProg, "uTex"), 0);
+    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiTex, 0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(painter.vertices().size() * sizeof(UiVertex)), painter.vertices().data(),

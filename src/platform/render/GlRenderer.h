@@ -36,6 +36,7 @@ struct QualityProfile {
     int msaa;               // samples; 0 off
     bool mipmaps;           // trilinear filtering
     float anisotropy;       // 1: off
+    int shadowTaps;         // filtered shadow-map lookups a pixel: 1, 4 or 9
 };
 const QualityProfile& QualityProfileFor(int level);
 

@@ -30,8 +30,14 @@ void RenderWorld::Add(Camera* c) { AddOnce(cameras_, c); }
 void RenderWorld::Remove(Camera* c) { RemoveWithGone(cameras_, c); }
 void RenderWorld::Add(Light* l) { AddOnce(lights_, l); }
 void RenderWorld::Remove(Light* l) { RemoveWithGone(lights_, l); }
-void RenderWorld::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderWorld::Remove(Renderer* r) { RemoveWithGone(renderers_, r); }
+void RenderWorld::Add(Renderer* r) {
+    AddOnce(renderers_, r);
+    ++rendererChanges_;
+}
+void RenderWorld::Remove(Renderer* r) {
+    RemoveWithGone(renderers_, r);
+    ++rendererChanges_;
+}
 void RenderWorld::Add(RenderSettings* s) { AddOnce(settings_, s); }
 void RenderWorld::Remove(RenderSettings* s) { RemoveWithGone(settings_, s); }
 void RenderWorld::Add(ScreenOverlay* o) { AddOnce(overlays_, o); }

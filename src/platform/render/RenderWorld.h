@@ -3,6 +3,7 @@
 // renderers on active objects, kept as they enable and disable so that no
 // one walks the scene to find them.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -25,6 +26,9 @@ public:
     const std::vector<Ref<Renderer>>& renderers() const { return renderers_; }
     const std::vector<Ref<ScreenOverlay>>& overlays() const { return overlays_; }
     const std::vector<Ref<Outline>>& outlines() const { return outlines_; }
+    // Counts renderers switched on and off: what collects renderers keeps
+    // the count it saw and collects again only when it moved.
+    std::uint64_t rendererChanges() const { return rendererChanges_; }
     // The first enabled RenderSettings, or null.
     RenderSettings* settings() const;
 
@@ -48,6 +52,7 @@ private:
     std::vector<Ref<RenderSettings>> settings_;
     std::vector<Ref<ScreenOverlay>> overlays_;
     std::vector<Ref<Outline>> outlines_;
+    std::uint64_t rendererChanges_ = 0;
 };
 
 }  // namespace rifle

@@ -46,6 +46,8 @@ Vec2 RayToRect(Vec2 p, Vec2 dir, const UiRect& r) {
 void UiPainter::Paint() {
     vertices_.clear();
     batches_.clear();
+    turn_ = Turn{};
+    turned_ = false;
     UiSystem* ui = GetSystem<UiSystem>();
     if (!ui) return;
     sorted_.clear();
@@ -78,7 +80,13 @@ void UiPainter::Use(UiTexture tex, const std::shared_ptr<Sprite>* spriteRef) {
     batches_.push_back(b);
 }
 
-void UiPainter::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+void UiPainter::Triangle(UiVertex a, UiVertex b, UiVertex c) {
+    if (turned_)
+        for (UiVertex* v : {&a, &b, &c}) {
+            const Vec2 p = turn_.Apply(Vec2(v->x, v->y));
+            v->x = p.x;
+            v->y = p.y;
+        }
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
@@ -115,10 +123,40 @@ void UiPainter::PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRe
         else if (t == kImage && !image) image = static_cast<Image*>(c.get());
         else if (t == kText && !text) text = static_cast<Text*>(c.get());
     }
-    UiFrame frame = canvas && canvas->isRootCanvas() ? canvas->RootFrame() : rect ? rect->FrameIn(parent) : parent;
+    const bool rootCanvas = canvas && canvas->isRootCanvas();
+    UiFrame frame = rootCanvas ? canvas->RootFrame() : rect ? rect->FrameIn(parent) : parent;
     UiRect screen = frame.ToScreen(frame.rect);
+    // A turn about z, about the rect's pivot, for this object and its subtree.
+    const Turn outerTurn = turn_;
+    const bool outerTurned = turned_;
+    const Quat& q = go->transform()->localRotation();
+    if (rect && !rootCanvas && q.z != 0) {
+        // The twist about z; turns about x and y have no meaning on a flat canvas.
+        const float angle = 2 * std::atan2(q.z, q.w);
+        if (std::fabs(angle) > 1e-6f) {
+            const Vec2 pivot = screen.min + screen.size * rect->pivot;
+            const float c = std::cos(angle), s = std::sin(angle);
+            // Local turn: p' = R (p - pivot) + pivot; then the outer one.
+            Turn local{c, -s, s, c, pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
+            const Turn& o = outerTurn;
+            turn_ = Turn{o.m00 * local.m00 + o.m01 * local.m10, o.m00 * local.m01 + o.m01 * local.m11,
+                         o.m10 * local.m00 + o.m11 * local.m10, o.m10 * local.m01 + o.m11 * local.m11,
+                         o.m00 * local.tx + o.m01 * local.ty + o.tx, o.m10 * local.tx + o.m11 * local.ty + o.ty};
+            turned_ = true;
+        }
+    }
     if (mask && mask->isActiveAndEnabled()) {
-        clipRect = clip ? Intersect(clipRect, screen) : screen;
+        UiRect box = screen;
+        if (turned_) {
+            Vec2 lo(1e30f), hi(-1e30f);
+            for (Vec2 corner : {screen.min, Vec2(screen.max().x, screen.min.y), screen.max(), Vec2(screen.min.x, screen.max().y)}) {
+                const Vec2 p = turn_.Apply(corner);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            box = UiRect{lo, hi - lo};
+        }
+        clipRect = clip ? Intersect(clipRect, box) : box;
         clip = true;
     }
     clip_ = clip;
@@ -131,6 +169,8 @@ void UiPainter::PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRe
         }
     }
     for (Transform* child : go->transform()->children()) PaintTree(child->gameObject(), frame, clip, clipRect);
+    turn_ = outerTurn;
+    turned_ = outerTurned;
 }
 
 void UiPainter::PaintImage(const Image& img, const UiRect& r) {

@@ -8,7 +8,11 @@
 // before later ones. Images paint their sprite or a plain block, with the
 // sliced and filled (bar and pie) types; texts lay out in their rect with
 // word wrap and the alignment, in the text's font or the default one.
-// RectMasks clip their subtree.
+// RectMasks clip their subtree. An object's Transform rotation about z
+// (the "rotation" of a scene object, [0, 0, degrees]; positive turns
+// counter-clockwise) turns it and its subtree about its rect's pivot: the
+// damage arrow and the edge indicators turn this way. A rotated mask clips
+// to the screen box around its turned rect.
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +68,7 @@ private:
     void PaintImage(const Image& img, const UiRect& r);
     void Use(UiTexture tex, const std::shared_ptr<Sprite>* sprite);
     void Quad(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const std::uint8_t* rgba);
-    void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+    void Triangle(UiVertex a, UiVertex b, UiVertex c);
     void Fan(Vec2 pivot, Vec2 uvPivot, const UiRect& r, float startRad, float sweepRad, const std::uint8_t* rgba);
 
     GlyphAtlas& atlas_;
@@ -74,6 +78,13 @@ private:
     std::vector<Canvas*> sorted_;
     bool clip_ = false;
     UiRect clipRect_;
+    // Turning of the subtree being painted, in screen pixels: p' = m * p + t.
+    struct Turn {
+        float m00 = 1, m01 = 0, m10 = 0, m11 = 1, tx = 0, ty = 0;
+        Vec2 Apply(Vec2 p) const { return Vec2(m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty); }
+    };
+    Turn turn_;
+    bool turned_ = false;
     // Word-wrapped lines of the text being painted: byte ranges and widths.
     struct Line {
         size_t begin = 0, end = 0;

@@ -1,10 +1,20 @@
 #include "platform/ui/SpriteRenderer.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rifle {
 
 RIFLEMAN_COMPONENT(SpriteRenderer);
+
+// The renderer draws the ones switched on.
+void SpriteRenderer::OnEnable() {
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->Add(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->Remove(this);
+}
 
 void SpriteRenderer::Describe(TypeInfo<SpriteRenderer>& t) {
     t.field("sprite", &SpriteRenderer::sprite)

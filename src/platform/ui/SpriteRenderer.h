@@ -29,6 +29,9 @@ public:
     // the box around its corners). Without a sprite: a point at the object.
     Bounds bounds() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeInfo<SpriteRenderer>& t);
 };
 

@@ -1,8 +1,19 @@
 #include "platform/ui/TextMesh.h"
 
+#include "platform/ui/UiSystem.h"
+
 namespace rifle {
 
 RIFLEMAN_COMPONENT(TextMesh);
+
+// The renderer draws the ones switched on.
+void TextMesh::OnEnable() {
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->Add(this);
+}
+
+void TextMesh::OnDisable() {
+    if (UiSystem* ui = GetSystem<UiSystem>()) ui->Remove(this);
+}
 
 void TextMesh::Describe(TypeInfo<TextMesh>& t) {
     t.field("text", &TextMesh::text)

@@ -36,6 +36,9 @@ public:
     // Offset of the block's lower-left corner from the object's origin.
     Vec2 localOrigin() const { return -AnchorPoint(anchor) * localSize(); }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeInfo<TextMesh>& t);
 };
 

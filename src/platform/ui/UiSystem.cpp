@@ -46,6 +46,15 @@ void UiSystem::AddCanvas(Canvas* c) {
 
 void UiSystem::RemoveCanvas(Canvas* c) { std::erase(canvases_, c); }
 
+void UiSystem::Add(SpriteRenderer* s) {
+    if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) sprites_.push_back(s);
+}
+void UiSystem::Remove(SpriteRenderer* s) { std::erase(sprites_, s); }
+void UiSystem::Add(TextMesh* t) {
+    if (std::find(textMeshes_.begin(), textMeshes_.end(), t) == textMeshes_.end()) textMeshes_.push_back(t);
+}
+void UiSystem::Remove(TextMesh* t) { std::erase(textMeshes_, t); }
+
 UiSystem::Pointer* UiSystem::Slot(int id, bool create) {
     if (!ValidId(id)) return nullptr;
     Pointer& p = pointers_[SlotIndex(id)];

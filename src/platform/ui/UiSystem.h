@@ -28,6 +28,8 @@
 namespace rifle {
 
 class Canvas;
+class SpriteRenderer;
+class TextMesh;
 
 class UiSystem : public EngineSystem {
 public:
@@ -74,6 +76,15 @@ public:
     // Enabled canvases in the order they were enabled (the renderer sorts).
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+    // Sprites and texts in the 3D world that are switched on, in enable
+    // order, for the renderer.
+    void Add(SpriteRenderer* s);
+    void Remove(SpriteRenderer* s);
+    void Add(TextMesh* t);
+    void Remove(TextMesh* t);
+    const std::vector<SpriteRenderer*>& sprites() const { return sprites_; }
+    const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
+
 private:
     struct Pointer {
         int id = 0;
@@ -107,6 +118,8 @@ private:
     std::array<Pointer, kMaxTouches + 2> pointers_{};  // mouse, driver, touches
     std::vector<Change> queue_;
     std::vector<Canvas*> canvases_;  // in enable order
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<TextMesh*> textMeshes_;
     mutable std::vector<Canvas*> sorted_;
     WorldPicker worldPicker_;
 };
