@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "mission/GamePlay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "state/GlobalConstant.h"
@@ -21,7 +22,7 @@ void CountDownTimer::Describe(TypeInfo<CountDownTimer>& t) {
 void CountDownTimer::OnEnable() {
     totalTime = GlobalConstant::levelTime;
     shownMinutes_ = shownSeconds_ = -1;
-    if (const TypeDesc* d = TypeRegistry::Find("GamePlay")) gamePlay = gameObject()->GetComponent(*d);
+    gamePlay = GetComponent<GamePlay>();
 }
 
 void CountDownTimer::Split(float seconds, int& minutes, int& secs) {

@@ -9,13 +9,15 @@
 #include "platform/engine/TypeInfo.h"
 #include "platform/ui/Text.h"
 
+class GamePlay;
+
 class CountDownTimer : public rifle::Component {
 public:
     rifle::Ref<rifle::Text> timer;
 
     float totalTime = 120.0f;  // seconds left
     bool isStopTime = false;   // the time ran out
-    rifle::Ref<rifle::Component> gamePlay;  // the mission controller beside it
+    rifle::Ref<GamePlay> gamePlay;  // the mission controller beside it
 
     void OnEnable() override;
     void Update() override;

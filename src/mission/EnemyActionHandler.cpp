@@ -18,7 +18,10 @@ void EnemyActionHandler::Start() { Invoke("SearchEnemy", 2.0f); }
 
 void EnemyActionHandler::SearchEnemy() {
     enemyAIObj.clear();
-    for (AI* ai : FindObjectsOfType<AI>()) enemyAIObj.push_back(ai);
+    // The partner is an AI too, on the player's side: hunting the player
+    // would only send him running into the player's line of fire.
+    for (AI* ai : FindObjectsOfType<AI>())
+        if (ai->faction != kPlayersSide) enemyAIObj.push_back(ai);
 }
 
 void EnemyActionHandler::Update() {

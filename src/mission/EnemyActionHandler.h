@@ -1,8 +1,8 @@
 #pragma once
-// The alarm: 2 s into the mission it notes every AI in the scene; the
-// player's first shot (isFirstShootFire) then sets all of them hunting the
-// player, once. Enemies that were inactive at the look-up, or come later,
-// are not alerted.
+// The alarm: 2 s into the mission it notes every enemy AI in the scene (not
+// the partner, who is on the player's side); the player's first shot
+// (isFirstShootFire) then sets all of them hunting the player, once.
+// Enemies that were inactive at the look-up, or come later, are not alerted.
 
 #include <vector>
 
@@ -13,6 +13,8 @@
 
 class EnemyActionHandler : public rifle::Component {
 public:
+    static constexpr int kPlayersSide = 1;          // the AI faction of the player and the partner
+
     std::vector<rifle::Ref<rifle::AI>> enemyAIObj;  // found after 2 s
     bool isRun = false;                             // the alarm has gone
 

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/framework/AI.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/ui/Sprite.h"
 
@@ -120,13 +121,12 @@ void NavigationMinimap::Place(RectTransform* marker, const Vec3& world) const {
 
 void NavigationMinimap::Refresh() {
     tracked_.clear();
-    if (const TypeDesc* ai = TypeRegistry::Find("AI"))
-        for (Component* c : FindObjectsOfType(*ai)) {
-            if (tracked_.size() >= pool_.size()) break;
-            const bool partner = c->CompareTag("NPC");
-            tracked_.push_back({c->transform(), partner ? partnerColor : enemyColor,
-                                partner ? Tracked::Kind::Partner : Tracked::Kind::Enemy});
-        }
+    for (AI* c : FindObjectsOfType<AI>()) {
+        if (tracked_.size() >= pool_.size()) break;
+        const bool partner = c->CompareTag("NPC");
+        tracked_.push_back({c->transform(), partner ? partnerColor : enemyColor,
+                            partner ? Tracked::Kind::Partner : Tracked::Kind::Enemy});
+    }
     if (const TypeDesc* obj = TypeRegistry::Of<NavigationObjective>())
         for (Component* c : FindObjectsOfType(*obj)) {
             if (tracked_.size() >= pool_.size()) break;

@@ -106,6 +106,7 @@ TEST_F(PickupsAndAlertsTest, FirstShotAlarmsTheEnemiesActiveAtTheLookUpOnce) {
         {"name": "Hero", "tag": "Player"},
         {"name": "Early", "tag": "Enemy", "components": [{"type": "AI"}]},
         {"name": "Late", "tag": "Enemy", "active": false, "components": [{"type": "AI"}]},
+        {"name": "Mate", "tag": "NPC", "components": [{"type": "AI", "faction": 1}]},
         {"name": "Alarm", "components": [{"type": "EnemyActionHandler"}]}]})");
     std::vector<std::string> lines;
     const int sink = Log::AddSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
@@ -113,7 +114,7 @@ TEST_F(PickupsAndAlertsTest, FirstShotAlarmsTheEnemiesActiveAtTheLookUpOnce) {
     Seconds(1.9);
     EXPECT_TRUE(alarm->enemyAIObj.empty());  // the look-up waits 2 s
     Seconds(0.2);
-    ASSERT_EQ(alarm->enemyAIObj.size(), 1u);
+    ASSERT_EQ(alarm->enemyAIObj.size(), 1u);  // the partner is on the player's side
     Obj("Late")->SetActive(true);  // came after the look-up
     Frames(1);
     EXPECT_FALSE(GlobalConstant::isFirstShootFire);  // its AI starting blinds everyone again
@@ -124,6 +125,7 @@ TEST_F(PickupsAndAlertsTest, FirstShotAlarmsTheEnemiesActiveAtTheLookUpOnce) {
     EXPECT_TRUE(alarm->isRun);
     EXPECT_TRUE(Get<AI>("Early")->huntPlayer);
     EXPECT_FALSE(Get<AI>("Late")->huntPlayer);
+    EXPECT_FALSE(Get<AI>("Mate")->huntPlayer);
     // Once per scene: a later shot alarms nobody new and says nothing more.
     Get<AI>("Early")->huntPlayer = false;
     GlobalConstant::isFirstShootFire = false;
