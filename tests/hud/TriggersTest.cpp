@@ -1,13 +1,18 @@
 // Mission triggers: coin chests, C4 points, helicopter spawners and the
-// ledge trigger. The trigger callbacks are called as the physics world
-// calls them; the driver scenarios play them through real volumes.
+// ledge trigger; the helicopter's route. The trigger callbacks are called
+// as the physics world calls them; the driver scenarios play them through
+// real volumes.
 
 #include "HudFixture.h"
 #include "mission/CoinsHandlers.h"
 #include "mission/EdgeClimbTriggerActivate.h"
 #include "mission/HeliGenObj.h"
+#include "mission/HelicopterRoute.h"
+#include "mission/NavigationObjective.h"
 #include "mission/TargetPlace.h"
+#include "platform/framework/ExplosiveObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -136,6 +141,45 @@ TEST_F(TriggersTest, LedgeTriggerSwitchesOnTheNextVolume) {
     EXPECT_FALSE(ledge->enabled());
     Get<EdgeClimbTriggerActivate>("Edge")->OnTriggerEnter(Obj("Crate"));
     EXPECT_TRUE(ledge->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+class HelicopterRouteTest : public TriggersTest {};
+
+TEST_F(HelicopterRouteTest, FliesItsLoopSkippingLostPointsAndFallsOnceBroughtDown) {
+    LoadScene(R"({"objects": [
+        {"name": "P0", "position": [10, 20, 0]}, {"name": "P1", "position": [10, 20, 10]}, {"name": "P2", "position": [0, 20, 10]},
+        {"name": "Heli", "tag": "heli", "position": [0, 20, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [2, 2, 4]},
+            {"type": "ExplosiveObject", "hitPoints": 100, "isheli": true, "destroyOnDetonate": false, "detonationDelay": 0,
+             "radius": 1, "explosionDamage": 0},
+            {"type": "NavigationObjective"},
+            {"type": "HelicopterRoute", "route": ["/P0", "/P1", "/P2"], "speed": 10, "turnSpeed": 720}]}]})");
+    auto* route = Get<HelicopterRoute>("Heli");
+    Transform* heli = Obj("Heli")->transform();
+    Seconds(0.5);
+    EXPECT_NEAR(heli->position().x, 5, 0.3);
+    EXPECT_NEAR(heli->position().y, 20, 1e-4);
+    EXPECT_GT(heli->forward().x, 0.99f);  // nose along the way
+    Seconds(0.6);
+    EXPECT_EQ(route->routeIndex, 1);
+    // P2 goes: it is passed over, back round to P0.
+    Destroy(Obj("P2"));
+    Seconds(1.2);
+    EXPECT_EQ(route->routeIndex, 0);
+    EXPECT_NEAR(heli->position().x, 10, 0.3);
+
+    Get<ExplosiveObject>("Heli")->ApplyDamage(100);
+    Frames(2);
+    EXPECT_TRUE(route->crashed);
+    EXPECT_FALSE(Get<Rigidbody>("Heli")->isKinematic());
+    EXPECT_FALSE(Get<NavigationObjective>("Heli")->enabled());
+    const float y = heli->position().y;
+    Seconds(0.5);
+    EXPECT_LT(heli->position().y, y - 0.5f);  // falling, no longer flying
 }
 
 }  // namespace
