@@ -393,9 +393,11 @@ private:
         } else if (j.contains("op")) {
             Json expect = j.contains("expect") ? j["expect"] : Json();
             const bool wantsError = j.contains("expect_error");
-            for (const char* k : {"at", "expect", "expect_error"}) j.erase(k);
+            const std::string say = j.value("say", "");
+            for (const char* k : {"at", "expect", "expect_error", "say"}) j.erase(k);
             Json reply = Automation::Execute(j);
             const bool ok = reply.value("ok", false);
+            if (!say.empty()) std::printf("%s: %s\n", say.c_str(), (ok ? reply["value"] : reply["error"]).dump().c_str());
             if (ok == wantsError || (ok && !expect.is_null() && !Automation::Matches(reply["value"], expect))) {
                 ++failures_;
                 std::fprintf(stderr, "rifleman: --play check failed: %s\n  reply: %s\n", j.dump().c_str(), reply.dump().c_str());
