@@ -313,9 +313,11 @@ public:
         if (fight_) {
             hands_.Tick();
             const ScriptedFight::Outcome outcome = fight_->Step(now);
-            if (outcome == ScriptedFight::Outcome::Fighting) return;
+            // "until": "lastBullet" hands the script back while the last kill's bullet flies.
+            const bool bulletFlies = fightUntilBullet_ && fight_->sawLastBullet();
+            if (outcome == ScriptedFight::Outcome::Fighting && !bulletFlies) return;
             const char* names[] = {"fighting", "won", "lost", "out of time"};
-            const std::string result = names[static_cast<int>(outcome)];
+            const std::string result = bulletFlies ? "last bullet" : names[static_cast<int>(outcome)];
             std::printf("rifleman: the scripted player %s with the %s (%s)\n", result.c_str(), hands_.pad ? "controller" : "mouse",
                         fight_->Summary().c_str());
             if (fightWantsBullet_ && !fight_->sawLastBullet()) {
@@ -339,11 +341,12 @@ public:
 private:
     void Send(Json j, double now) {
         if (j.contains("fight")) {
-            // {"fight": "mouse" | "pad", "within": S, "expect": "won"}
+            // {"fight": "mouse" | "pad", "within": S, "expect": "won", "lastBullet": true, "until": "lastBullet"}
             hands_.pad = j["fight"] == "pad";
             fight_ = std::make_unique<ScriptedFight>(hands_, j.value("within", 60.0));
             fightExpect_ = j.value("expect", "won");
             fightWantsBullet_ = j.value("lastBullet", false);
+            fightUntilBullet_ = j.value("until", "") == "lastBullet";
             fightStart_ = now;
         } else if (j.contains("key")) {
             SDL_Event e{};
@@ -409,7 +412,7 @@ private:
     DeviceHands hands_;
     std::unique_ptr<ScriptedFight> fight_;
     std::string fightExpect_;
-    bool fightWantsBullet_ = false;
+    bool fightWantsBullet_ = false, fightUntilBullet_ = false;
     double fightStart_ = 0, offset_ = 0;
     int failures_ = 0;
     SDL_Joystick* joystick_ = nullptr;
