@@ -35,9 +35,9 @@ namespace rifle {
 namespace {
 
 const QualityProfile kProfiles[3] = {
-    {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f, 0},
-    {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f, 9},
-    {"High", 1.0f, 2048, 500.0f, 4, true, 8.0f, 9},
+    {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f, 0, false, 0.04f},
+    {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f, 9, false, 0.025f},
+    {"High", 1.0f, 2048, 500.0f, 0, true, 8.0f, 9, true, 0.015f},
 };
 
 constexpr int kMaxPointLights = 8;
@@ -211,27 +211,60 @@ void main() {
 }
 )";
 
-const char* kCompositeFragment = R"(#version 330 core
+// The 3D view onto the output: smoothed edges (FXAA 1: a fast
+// approximate anti-aliasing from the luma of the four diagonal
+// neighbours, blurring along the edge it finds) and the overlay look
+// (MODE 0 none, 1 tint, 2 night vision, 3 thermal), both compiled in.
+const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uOverlayTex;
-uniform int uMode;
 uniform int uHasTex;
 uniform vec4 uColor;
+uniform vec2 uTexel;
 out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 Heat(float t) {
     vec3 cold = vec3(0.05, 0.0, 0.25), mid = vec3(0.7, 0.0, 0.45), warm = vec3(1.0, 0.55, 0.0), hot = vec3(1.0, 1.0, 0.8);
     return t < 0.33 ? mix(cold, mid, t / 0.33) : t < 0.66 ? mix(mid, warm, (t - 0.33) / 0.33) : mix(warm, hot, (t - 0.66) / 0.34);
 }
+vec3 Scene() {
+#if FXAA
+    // The view is the output's size here: neighbours by whole texels.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    float nw = Luma(texelFetch(uScene, p + ivec2(-1, 1), 0).rgb);
+    float ne = Luma(texelFetch(uScene, p + ivec2(1, 1), 0).rgb);
+    float sw = Luma(texelFetch(uScene, p + ivec2(-1, -1), 0).rgb);
+    float se = Luma(texelFetch(uScene, p + ivec2(1, -1), 0).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    // Flat areas keep their pixel.
+    if (hi - lo < max(0.05, hi * 0.125)) return m;
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return (lb < lo || lb > hi) ? a : b;
+#else
+    return texture(uScene, vUv).rgb;
+#endif
+}
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    float lum = dot(c, vec3(0.299, 0.587, 0.114));
-    if (uMode == 1) c = mix(c, uColor.rgb, uColor.a);
-    else if (uMode == 2) {
-        vec2 d = vUv - 0.5;
-        float vignette = 1.0 - dot(d, d) * 1.6;
-        c = vec3(0.1, 1.0, 0.25) * clamp(lum * 1.8 + 0.05, 0.0, 1.0) * vignette;
-    } else if (uMode == 3) c = Heat(clamp(lum, 0.0, 1.0));
+    vec3 c = Scene();
+    float lum = Luma(c);
+#if MODE == 1
+    c = mix(c, uColor.rgb, uColor.a);
+#elif MODE == 2
+    vec2 d = vUv - 0.5;
+    float vignette = 1.0 - dot(d, d) * 1.6;
+    c = vec3(0.1, 1.0, 0.25) * clamp(lum * 1.8 + 0.05, 0.0, 1.0) * vignette;
+#elif MODE == 3
+    c = Heat(clamp(lum, 0.0, 1.0));
+#endif
     if (uHasTex == 1) {
         vec4 o = texture(uOverlayTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
         c = mix(c, o.rgb, o.a);
@@ -378,6 +411,7 @@ struct GlRenderer::Impl {
         GLuint vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
         Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+        GpuMesh* lowDetail = nullptr;  // a built-in round shape's far-away version
     };
     struct GpuTexture {
         std::weak_ptr<const void> source;
@@ -392,6 +426,7 @@ struct GlRenderer::Impl {
         bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
         bool textured = false;    // has a texture of its own (else the plain-colour shader)
         int instance = 0;  // into instanceData
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
     };
     struct Target {
         int w = 0, h = 0, msaa = 0;
@@ -409,7 +444,14 @@ struct GlRenderer::Impl {
     };
     LitProgram litPrograms[8];  // by shadow taps 0, 1, 4, 9, then textured; linked when first used
     LitProgram flat;            // outlines
-    GLuint depthProg = 0, skyProg = 0, compositeProg = 0, uiProg = 0, quadProg = 0;
+    GLuint depthProg = 0, skyProg = 0, uiProg = 0, quadProg = 0;
+    // The composite by smoothing (0, 1) and overlay mode (0-3); linked when first used.
+    struct CompositeProgram {
+        GLuint prog = 0;
+        bool failed = false;
+        GLint scene = -1, overlay = -1, hasTex = -1, color = -1, texel = -1;
+    };
+    CompositeProgram composites[2][4];
     GLint quadViewProj = -1, quadTex = -1, quadCameraPos = -1, quadFog = -1, quadFogColor = -1;
     GLuint quadVao = 0, quadVbo = 0;
     // Sprites and 3D text of the camera being drawn, far to near by sorting order.
@@ -426,7 +468,7 @@ struct GlRenderer::Impl {
     std::vector<QuadVertex> quadScratch, quadVertices;
     std::vector<QuadRun> quadRuns;
     GLint depthViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
-    GLint compScene = -1, compOverlay = -1, compMode = -1, compHasTex = -1, compColor = -1, uiScreen = -1, uiTex = -1;
+    GLint uiScreen = -1, uiTex = -1;
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
     GLuint whiteTex = 0, glyphTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -442,6 +484,7 @@ struct GlRenderer::Impl {
     std::vector<DrawItem> items;
     std::vector<float> instanceData;
     std::vector<DrawItem> outlineItems;
+    std::vector<const DrawItem*> casters;  // items inside the shadow map's box
     std::vector<Camera*> cameras;
     GlyphAtlas atlas;
     UiPainter painter{atlas};
@@ -452,6 +495,7 @@ struct GlRenderer::Impl {
     bool Init(std::string& error);
     bool LinkLit(LitProgram& p, const char* fragment, const char* prefix, std::string& error);
     LitProgram* Lit(int shadowTaps, bool textured);
+    CompositeProgram* CompositeFor(bool fxaa, int mode);
     void Render(int width, int height, GLuint target);
     void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
     void FreeTarget(Target& t);
@@ -460,9 +504,8 @@ struct GlRenderer::Impl {
     GLuint SpriteTexture(const std::shared_ptr<const Sprite>& s);
     void DrawCamera(Camera& cam, const QualityProfile& q, bool first);
     void Collect(Camera& cam, const Frustum& frustum, const Vec3& eye, float drawDistance);
-    void DrawItems(const std::vector<DrawItem>& list, GLint stLoc);
     void DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix);
-    void Composite(int width, int height, GLuint target);
+    void Composite(int width, int height, GLuint target, bool fxaa);
     void DrawUi(int width, int height, GLuint target);
     void UploadGlyphs();
     void CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest);
@@ -520,7 +563,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
     if (!LinkLit(flat, kFlatFragment, nullptr, error)) return false;
     if (!(depthProg = Link(kDepthVertex, kDepthFragment, error))) return false;
     if (!(skyProg = Link(kSkyVertex, kSkyFragment, error))) return false;
-    if (!(compositeProg = Link(kScreenVertex, kCompositeFragment, error))) return false;
     if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
     if (!(quadProg = Link(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
     quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
@@ -544,11 +586,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
     skyTop = glGetUniformLocation(skyProg, "uTop");
     skyHorizon = glGetUniformLocation(skyProg, "uHorizon");
     skyGround = glGetUniformLocation(skyProg, "uGround");
-    compScene = glGetUniformLocation(compositeProg, "uScene");
-    compOverlay = glGetUniformLocation(compositeProg, "uOverlayTex");
-    compMode = glGetUniformLocation(compositeProg, "uMode");
-    compHasTex = glGetUniformLocation(compositeProg, "uHasTex");
-    compColor = glGetUniformLocation(compositeProg, "uColor");
     uiScreen = glGetUniformLocation(uiProg, "uScreen");
     uiTex = glGetUniformLocation(uiProg, "uTex");
 
@@ -612,6 +649,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     items.reserve(4096);
     outlineItems.reserve(256);
+    casters.reserve(4096);
     quadScratch.reserve(1024);
     quadVertices.reserve(1024);
     quadRuns.reserve(128);
@@ -658,6 +696,26 @@ GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool texture
         p.failed = true;
         return nullptr;
     }
+    return &p;
+}
+
+GlRenderer::Impl::CompositeProgram* GlRenderer::Impl::CompositeFor(bool fxaa, int mode) {
+    CompositeProgram& p = composites[fxaa ? 1 : 0][std::clamp(mode, 0, 3)];
+    if (p.prog) return &p;
+    if (p.failed) return nullptr;
+    const std::string prefix = std::string("#version 330 core\n#define FXAA ") + (fxaa ? "1" : "0") + "\n#define MODE " +
+                               std::to_string(std::clamp(mode, 0, 3)) + "\n";
+    std::string error;
+    if (!(p.prog = Link(kScreenVertex, kCompositeFragment, error, prefix.c_str()))) {
+        Log::Error("Renderer: " + error);
+        p.failed = true;
+        return nullptr;
+    }
+    p.scene = glGetUniformLocation(p.prog, "uScene");
+    p.overlay = glGetUniformLocation(p.prog, "uOverlayTex");
+    p.hasTex = glGetUniformLocation(p.prog, "uHasTex");
+    p.color = glGetUniformLocation(p.prog, "uColor");
+    p.texel = glGetUniformLocation(p.prog, "uTexel");
     return &p;
 }
 
@@ -745,6 +803,10 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
     }
     g.boundsMin = lo;
     g.boundsMax = hi;
+    if (Mesh::IsPrimitiveName(m->name) && Mesh::Primitive(m->name) == m) {
+        const MeshRef low = Mesh::PrimitiveLowDetail(m->name);
+        if (low && low != m) g.lowDetail = Upload(low);
+    }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -847,7 +909,7 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         ++stats.drawCalls;
     }
-    Composite(width, height, target);
+    Composite(width, height, target, q.fxaa);
     DrawUi(width, height, target);
     Screen::SetSize(oldW, oldH);
 
@@ -890,6 +952,8 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     static const TypeDesc* const kMeshRenderer = TypeRegistry::Of<MeshRenderer>();
     static const TypeDesc* const kSkinned = TypeRegistry::Of<SkinnedMeshRenderer>();
     const float farthest = std::min(drawDistance, cam.farClipPlane);
+    const float lodScale = cam.projectionMatrix()[1][1] * 0.5f;  // radius / distance to a share of the view's height
+    const float lodShare = QualityProfileFor(QualitySettings::GetQualityLevel()).lowDetailBelow;
     for (const auto& ref : w->renderers()) {
         Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled()) continue;
@@ -915,10 +979,14 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
                 std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
                 std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
         const float radius = glm::length(we);
-        if (glm::length(c - eye) - radius > farthest || !frustum.Sees(c - we, c + we)) {
+        const float distance = glm::length(c - eye);
+        if (distance - radius > farthest || !frustum.Sees(c - we, c + we)) {
             ++stats.culled;
             continue;
         }
+        // Far round shapes draw with fewer triangles: below the quality's
+        // share of the view's height.
+        if (g->lowDetail && !cam.orthographic && radius * lodScale < lodShare * distance) g = g->lowDetail;
         const Material* mat = r->sharedMaterial().get();
         Color col = mat ? mat->color() : Color{};
         DrawItem it;
@@ -932,6 +1000,8 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         it.transparent = col.a < 0.999f;
         it.seeThrough = mat && mat->shader == "Unlit/SeeThrough";
         it.depth = glm::length(c - eye);
+        it.lo = c - we;
+        it.hi = c + we;
         it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
         const float* mp = glm::value_ptr(model);
         instanceData.insert(instanceData.end(), mp, mp + 16);
@@ -989,31 +1059,6 @@ void GlRenderer::Impl::PointInstanceAttributes(int firstInstance) {
         glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
 }
 
-// Draws the list in runs; a run is consecutive items of one mesh and
-// texture whose instances lie next to each other in the instance buffer.
-void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& list, GLint stLoc) {
-    size_t i = 0;
-    while (i < list.size()) {
-        const DrawItem& a = list[i];
-        size_t j = i + 1;
-        while (j < list.size() && !a.transparent && list[j].mesh == a.mesh && list[j].texture == a.texture && list[j].st == a.st &&
-               list[j].instance == list[j - 1].instance + 1)
-            ++j;
-        glBindVertexArray(a.mesh->vao);
-        PointInstanceAttributes(a.instance);
-        if (stLoc >= 0) {
-            glUniform4f(stLoc, a.st.x, a.st.y, a.st.z, a.st.w);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, a.texture);
-        }
-        const GLsizei count = static_cast<GLsizei>(j - i);
-        glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats.drawCalls;
-        stats.triangles += a.mesh->indexCount / 3 * count;
-        i = j;
-    }
-}
-
 void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix) {
     GLint prevFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
@@ -1062,8 +1107,25 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    // Every opaque item casts, including those just outside the view.
-    DrawItems(items, -1);
+    // What is drawn casts, when it stands in the shadow map's box; runs of
+    // one mesh with neighbouring instances draw in one call.
+    const Frustum box(lightViewProj);
+    casters.clear();
+    for (const DrawItem& d : items)
+        if (box.Sees(d.lo, d.hi)) casters.push_back(&d);
+    size_t i = 0;
+    while (i < casters.size()) {
+        const DrawItem& a = *casters[i];
+        size_t j = i + 1;
+        while (j < casters.size() && casters[j]->mesh == a.mesh && casters[j]->instance == casters[j - 1]->instance + 1) ++j;
+        glBindVertexArray(a.mesh->vao);
+        PointInstanceAttributes(a.instance);
+        const GLsizei count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += a.mesh->indexCount / 3 * count;
+        i = j;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
     glViewport(vp[0], vp[1], vp[2], vp[3]);
@@ -1295,7 +1357,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     glBindVertexArray(0);
 }
 
-void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
+void GlRenderer::Impl::Composite(int width, int height, GLuint target, bool fxaa) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1316,8 +1378,9 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
             hasTex = m.mainTexture() ? 1 : 0;
             if (hasTex) overlayTex = TextureFor(m.mainTexture());
         }
-    if (mode == 0) {
-        // No overlay: a plain copy (scaled up when the view is drawn smaller).
+    CompositeProgram* p = mode == 0 && !fxaa ? nullptr : CompositeFor(fxaa, mode);
+    if (!p) {
+        // No overlay and no smoothing: a plain copy (scaled up when the view is drawn smaller).
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(0, 0, scene.w, scene.h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -1326,12 +1389,12 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target) {
         ++stats.drawCalls;
         return;
     }
-    glUseProgram(compositeProg);
-    glUniform1i(compScene, 0);
-    glUniform1i(compOverlay, 1);
-    glUniform1i(compMode, mode);
-    glUniform1i(compHasTex, hasTex);
-    glUniform4f(compColor, color.r, color.g, color.b, color.a);
+    glUseProgram(p->prog);
+    glUniform1i(p->scene, 0);
+    glUniform1i(p->overlay, 1);
+    glUniform1i(p->hasTex, hasTex);
+    glUniform4f(p->color, color.r, color.g, color.b, color.a);
+    glUniform2f(p->texel, 1.0f / static_cast<float>(scene.w), 1.0f / static_cast<float>(scene.h));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, overlayTex);
     glBindSampler(1, clampSampler);

@@ -37,6 +37,8 @@ struct QualityProfile {
     bool mipmaps;           // trilinear filtering
     float anisotropy;       // 1: off
     int shadowTaps;         // filtered shadow-map lookups a pixel: 1, 4 or 9
+    bool fxaa;              // edges smoothed as the view is copied out
+    float lowDetailBelow;   // round shapes smaller than this share of the view's height draw in low detail
 };
 const QualityProfile& QualityProfileFor(int level);
 

@@ -13,8 +13,11 @@ namespace rifle {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around
-constexpr int kRings = 16;     // pole to pole
+// Round shapes: segments around and rings pole to pole, full or low detail
+// (far away, where the renderer picks the low one). Set while one is made,
+// under the primitives' lock.
+int kSegments = 24;
+int kRings = 16;
 
 struct Builder {
     std::shared_ptr<Mesh> m = std::make_shared<Mesh>();
@@ -184,14 +187,34 @@ void Mesh::RecalculateBounds() {
 
 bool Mesh::IsPrimitiveName(const std::string& n) { return Makers().count(n) > 0; }
 
+namespace {
+std::mutex gPrimitiveLock;
+}
+
 std::shared_ptr<Mesh> Mesh::Primitive(const std::string& n) {
-    static std::mutex lock;
     static std::map<std::string, std::shared_ptr<Mesh>> made;
     auto maker = Makers().find(n);
     if (maker == Makers().end()) return nullptr;
-    std::lock_guard<std::mutex> g(lock);
+    std::lock_guard<std::mutex> g(gPrimitiveLock);
     auto& slot = made[n];
     if (!slot) slot = maker->second();
+    return slot;
+}
+
+std::shared_ptr<Mesh> Mesh::PrimitiveLowDetail(const std::string& n) {
+    static std::map<std::string, std::shared_ptr<Mesh>> made;
+    auto maker = Makers().find(n);
+    if (maker == Makers().end()) return nullptr;
+    if (n != "sphere" && n != "capsule" && n != "cylinder") return Primitive(n);
+    std::lock_guard<std::mutex> g(gPrimitiveLock);
+    auto& slot = made[n];
+    if (!slot) {
+        kSegments = 10;
+        kRings = 6;
+        slot = maker->second();
+        kSegments = 24;
+        kRings = 16;
+    }
     return slot;
 }
 

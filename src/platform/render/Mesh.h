@@ -32,6 +32,9 @@ public:
     // sphere diameter 1, plane 10 × 10 (XZ, facing up), quad 1 × 1 (XY,
     // facing -Z, towards a default camera), capsule and cylinder 2 tall, 1 wide.
     static std::shared_ptr<Mesh> Primitive(const std::string& name);
+    // The same with fewer triangles (sphere 120 for 768, capsule, cylinder),
+    // for far away; other primitives have one detail.
+    static std::shared_ptr<Mesh> PrimitiveLowDetail(const std::string& name);
     static bool IsPrimitiveName(const std::string& name);
 
     // Wavefront OBJ: v, vt, vn and f (polygons are fanned). OBJ files are
