@@ -37,7 +37,7 @@ namespace {
 const QualityProfile kProfiles[3] = {
     {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f, 0, false, 0.04f},
     {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f, 9, false, 0.025f},
-    {"High", 1.0f, 2048, 500.0f, 0, true, 8.0f, 9, true, 0.015f},
+    {"High", 1.0f, 2048, 500.0f, 0, true, 8.0f, 4, true, 0.015f},
 };
 
 constexpr int kMaxPointLights = 8;
@@ -508,6 +508,7 @@ struct GlRenderer::Impl {
     void Composite(int width, int height, GLuint target, bool fxaa);
     void DrawUi(int width, int height, GLuint target);
     void UploadGlyphs();
+    void ForgetUnused();
     void CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest);
     void AddTextMesh(const TextMesh& t, const Frustum& frustum, const Vec3& eye, float farthest);
     void DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor);
@@ -880,17 +881,33 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     const QualityProfile& q = QualityProfileFor(QualitySettings::GetQualityLevel());
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
-    EnsureTarget(scene, sw, sh, q.msaa, true);
 
     // Layout and projections read the screen size.
     const int oldW = Screen::width(), oldH = Screen::height();
     Screen::SetSize(width, height);
 
     cameras.clear();
-    if (RenderWorld* w = GetSystem<RenderWorld>())
+    bool overlay = false;
+    if (RenderWorld* w = GetSystem<RenderWorld>()) {
         for (const auto& c : w->cameras())
             if (c) cameras.push_back(c.get());
+        for (const auto& o : w->overlays())
+            if (o && o->isActiveAndEnabled() && o->material) overlay = true;
+    }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty() && !overlay) {
+        // Nothing in 3D (the menus): the UI on black, no view to copy.
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawUi(width, height, target);
+        Screen::SetSize(oldW, oldH);
+        if (frame % 600 == 0) ForgetUnused();
+        return;
+    }
+    EnsureTarget(scene, sw, sh, q.msaa, true);
 
     glBindFramebuffer(GL_FRAMEBUFFER, q.msaa > 0 ? scene.msFbo : scene.fbo);
     glViewport(0, 0, sw, sh);
@@ -914,32 +931,34 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     Screen::SetSize(oldW, oldH);
 
     // Forget GPU copies of assets nobody holds any more, now and then.
-    if (frame % 600 == 0) {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.source.expired()) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                GLuint bufs[2] = {it->second.vbo, it->second.ebo};
-                glDeleteBuffers(2, bufs);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
+    if (frame % 600 == 0) ForgetUnused();
+}
+
+void GlRenderer::Impl::ForgetUnused() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            GLuint bufs[2] = {it->second.vbo, it->second.ebo};
+            glDeleteBuffers(2, bufs);
+            it = meshes.erase(it);
+        } else {
+            ++it;
         }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.source.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
         }
-        for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
-            bool live = false;
-            if (RenderWorld* w = GetSystem<RenderWorld>())
-                for (const auto& r : w->renderers())
-                    if (r.get() == static_cast<const Renderer*>(it->first)) live = true;
-            it = live ? std::next(it) : skinnedMeshes.erase(it);
-        }
+    }
+    for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
+        bool live = false;
+        if (RenderWorld* w = GetSystem<RenderWorld>())
+            for (const auto& r : w->renderers())
+                if (r.get() == static_cast<const Renderer*>(it->first)) live = true;
+        it = live ? std::next(it) : skinnedMeshes.erase(it);
     }
 }
 
