@@ -913,8 +913,14 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that clears the view itself (a colour, or the sky
+    // over everything it leaves) needs no clear before it.
+    const Camera* lead = cameras.empty() ? nullptr : cameras.front();
+    const bool leadClears = lead && (lead->clearFlags == CameraClearFlags::SolidColor || lead->clearFlags == CameraClearFlags::Skybox);
+    if (!leadClears) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     bool first = true;
     for (Camera* c : cameras) {
         DrawCamera(*c, q, first);
