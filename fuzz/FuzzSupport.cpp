@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneLoader.h"
 
 namespace rifle::fuzz {
@@ -65,6 +66,10 @@ void EmptyScene(Engine& engine) {
     static const Json empty = Json::parse(R"({"objects": []})");
     SceneLoader::LoadSceneJson(empty, "scenes/FuzzEmpty.scene.json", engine);
     engine.Frame(0);
+    // Delayed calls and routines of the objects just freed would otherwise
+    // wait for the next input's frames to be dropped.
+    engine.scheduler().Clear();
+    engine.routines().Clear();
 }
 
 std::string ScratchContent() {

@@ -35,8 +35,9 @@ namespace rifle::fuzz {
 // One engine for the whole process, on `contentDir` (the game's own when
 // empty), with saved data in memory.
 Engine& SharedEngine(const std::string& contentDir = "");
-// Replaces the active scene with an empty one and ends a frame, so what an
-// input built is freed before the next (the fuzzer's leak check runs only
+// Replaces the active scene with an empty one, ends a frame and drops the
+// delayed calls and routines left, so what an input built is freed before
+// the next (the fuzzer's leak check runs only
 // for inputs that leave more allocations than they free).
 void EmptyScene(Engine& engine);
 // A content folder in the scratch folder with the game's project file and
