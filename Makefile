@@ -65,7 +65,7 @@ fuzz: deps
 fuzz-merge:
 	@for t in $(FUZZ_TARGETS); do \
 	  echo "== merge $$t"; \
-	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -merge=1 -rss_limit_mb=2048 fuzz/corpus/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; \
+	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -set_cover_merge=1 -rss_limit_mb=2048 fuzz/corpus/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; \
 	done
 
 clean:
