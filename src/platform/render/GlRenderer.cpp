@@ -37,7 +37,7 @@ namespace {
 const QualityProfile kProfiles[3] = {
     {"Low", 0.75f, 0, 120.0f, 0, false, 1.0f, 0, false, 0.04f},
     {"Medium", 1.0f, 1024, 250.0f, 0, true, 1.0f, 9, false, 0.025f},
-    {"High", 1.0f, 2048, 500.0f, 0, true, 8.0f, 4, true, 0.015f},
+    {"High", 1.0f, 2048, 500.0f, 0, true, 1.0f, 4, true, 0.015f},
 };
 
 constexpr int kMaxPointLights = 8;
