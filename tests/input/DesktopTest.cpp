@@ -167,8 +167,12 @@ TEST_F(DesktopTest, AReboundKeyLeavesEveryOtherActionAndAxisDirectionsKeepTheirA
                           Case{"w", nullptr, 0}}) {
         input().SetKey(c.key, true);
         Frames(1);
-        if (c.button) EXPECT_TRUE(Input::GetButton(c.button)) << c.key;
-        if (std::string(c.key) == "q") EXPECT_FALSE(Input::GetButton("NextWeapon")) << "q no longer cycles the guns";
+        if (c.button) {
+            EXPECT_TRUE(Input::GetButton(c.button)) << c.key;
+        }
+        if (std::string(c.key) == "q") {
+            EXPECT_FALSE(Input::GetButton("NextWeapon")) << "q no longer cycles the guns";
+        }
         EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), c.vertical) << c.key;
         input().SetKey(c.key, false);
         Frames(1);

@@ -40,6 +40,23 @@ const QualityProfile kProfiles[3] = {
     {"High", 1.0f, 2048, 500.0f, 0, true, 1.0f, 4, true, 0.015f},
 };
 
+// A vertex array over one buffer of vertices laid out as position (2 or 3
+// floats), uv and an 8-bit colour: the UI's and the world quads' layout.
+template <class Vertex>
+void MakePositionUvColourArray(GLuint& vao, GLuint& vbo, GLint positionSize) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+}
+
 constexpr int kMaxPointLights = 8;
 constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission + unlit flag
 
@@ -571,17 +588,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
     quadFog = glGetUniformLocation(quadProg, "uFog");
     quadFogColor = glGetUniformLocation(quadProg, "uFogColor");
-    glGenVertexArrays(1, &quadVao);
-    glGenBuffers(1, &quadVbo);
-    glBindVertexArray(quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, r)));
-    glBindVertexArray(0);
+    MakePositionUvColourArray<QuadVertex>(quadVao, quadVbo, 3);
     depthViewProj = glGetUniformLocation(depthProg, "uViewProj");
     skyInvViewProj = glGetUniformLocation(skyProg, "uInvViewProj");
     skyTop = glGetUniformLocation(skyProg, "uTop");
@@ -592,17 +599,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
-    glBindVertexArray(0);
+    MakePositionUvColourArray<UiVertex>(uiVao, uiVbo, 2);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTex);
