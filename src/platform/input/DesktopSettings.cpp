@@ -82,7 +82,7 @@ DesktopSettings DesktopSettings::Load() {
     if (table.is_object()) {
         std::vector<std::string> actions;
         for (const auto& [b, keys] : table["buttons"].items()) actions.push_back(b);
-        for (const auto& [a, spec] : table["axes"].items()) actions.insert(actions.end(), {a + "+", a + "-"});
+        for (const auto& [a, keys] : table["axes"].items()) actions.insert(actions.end(), {a + "+", a + "-"});
         for (const std::string& a : actions) {
             std::string key = p.GetString(kPrefix + a, "");
             if (!key.empty() && IsAction(table, a)) s.bindings[a] = Lower(key);
@@ -197,10 +197,10 @@ Json Effective(const std::map<std::string, std::string>& bindings, std::string* 
     for (const auto& [action, key] : bindings) {
         for (auto& [b, keys] : doc["buttons"].items())
             if (b != action && keys.is_array()) Remove(keys, key);
-        for (auto& [a, spec] : doc["axes"].items())
+        for (auto& [a, sides] : doc["axes"].items())
             for (const char* side : {"positive", "negative"})
-                if (spec.is_object() && spec.contains(side) && spec[side].is_array() && a + (side[0] == 'p' ? "+" : "-") != action)
-                    Remove(spec[side], key);
+                if (sides.is_object() && sides.contains(side) && sides[side].is_array() && a + (side[0] == 'p' ? "+" : "-") != action)
+                    Remove(sides[side], key);
     }
     for (const auto& [action, key] : bindings) {
         Json* keys = KeysOf(doc, action);
