@@ -2,16 +2,27 @@
 // with one reply that is valid JSON. Frame counts are kept small, and the
 // screenshot command (it writes files where it is told) is left out.
 //
+// The driver plays on a content folder of its own: the game's project
+// settings, templates and assets, with a build list of light scenes (menus'
+// widgets, the HUD, physics, media, bullets, the arena with its player and
+// riflemen). A mission scene takes about 350 ms to load under the sanitizers,
+// so inputs that loaded one ran the target at a dozen inputs a second; the
+// scene and template targets fuzz the loading of the game's own scenes.
+//
 // One engine serves every input. After each input the engine goes back to
-// an empty scene with no saved data, no held input and normal time, so an
+// an empty scene with no saved data, no held input, normal time and a
+// fresh audio record, so an
 // input plays the same whatever ran before it, and what it built is freed
 // (the fuzzer's leak check then only runs when something really stays).
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/automation/Automation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +32,40 @@
 #include "platform/input/InputSystem.h"
 
 namespace {
+
+// Build-list name and file (from the game's content folder) of each scene.
+struct LightScene {
+    const char* name;
+    const char* file;
+};
+constexpr LightScene kLightScenes[] = {
+    {"Splash", "scenes/Splash.scene.json"},
+    {"Demo", "scenes/Demo.scene.json"},
+    {"Arena", "scenes/Arena.scene.json"},
+    {"hud", "tests/scenarios/hud.scene.json"},
+    {"combat_bullet", "tests/scenarios/combat_bullet.scene.json"},
+    {"media", "tests/scenarios/media.scene.json"},
+    {"physics_raycast", "tests/scenarios/physics_raycast.scene.json"},
+};
+
+std::string DriverContent() {
+    namespace fs = std::filesystem;
+    const fs::path game = rifle::fuzz::ContentDir();
+    const fs::path dir = fs::path(rifle::fuzz::ScratchDir()) / "driver-content";
+    fs::create_directories(dir / "scenes");
+    fs::create_directory_symlink(game / "assets", dir / "assets");
+    fs::create_directory_symlink(game / "scenes" / "templates", dir / "scenes" / "templates");
+    rifle::Json project;
+    std::string error;
+    if (!rifle::ReadJsonFile((game / "scenes" / "project.json").string(), "project.json", project, error)) __builtin_trap();
+    project["scenes"] = rifle::Json::array();
+    for (const LightScene& s : kLightScenes) {
+        fs::copy_file(game / s.file, dir / "scenes" / (std::string(s.name) + ".scene.json"));
+        project["scenes"].push_back(s.name);
+    }
+    std::ofstream(dir / "scenes" / "project.json") << project.dump(2);
+    return dir.string();
+}
 
 void ResetEngine(rifle::Engine& engine) {
     engine.FinishPendingLoads();
@@ -32,11 +77,12 @@ void ResetEngine(rifle::Engine& engine) {
     rifle::Time::timeScale = 1;
     rifle::Automation::SetFrameTime(1.0f / 60.0f);
     rifle::Automation::TakeLogLines();
+    rifle::AudioListener::Reset();
 }
 
 int FuzzDriver(const std::uint8_t* data, std::size_t size) {
     static rifle::Engine& engine = [&]() -> rifle::Engine& {
-        rifle::Engine& e = rifle::fuzz::SharedEngine();
+        rifle::Engine& e = rifle::fuzz::SharedEngine(DriverContent());
         rifle::Automation::StartLogCapture();
         rifle::Automation::SetMaxFramesPerCommand(3);
         return e;

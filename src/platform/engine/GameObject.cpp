@@ -203,7 +203,10 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeDesc* type, std::uint8_t callbacks) {
     if (destroyed_) return nullptr;
-    if (!type) type = TypeRegistry::Find(typeid(*c));
+    if (!type) {
+        const Component& component = *c;
+        type = TypeRegistry::Find(typeid(component));
+    }
     c->gameObject_ = this;
     c->type_ = type;
     c->callbacks_ = callbacks;
