@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "platform/engine/JsonReader.h"
 
@@ -13,11 +14,13 @@ namespace rifle {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Round shapes: segments around and rings pole to pole, full or low detail
-// (far away, where the renderer picks the low one). Set while one is made,
-// under the primitives' lock.
-int kSegments = 24;
-int kRings = 16;
+// Round shapes: segments around and rings pole to pole, in full detail or
+// in low detail (far away, where the renderer picks the low one).
+struct Detail {
+    int segments, rings;
+};
+constexpr Detail kFullDetail{24, 16};
+constexpr Detail kLowDetail{10, 6};
 
 struct Builder {
     std::shared_ptr<Mesh> m = std::make_shared<Mesh>();
@@ -52,7 +55,7 @@ struct Builder {
     }
 };
 
-std::shared_ptr<Mesh> MakeCube() {
+std::shared_ptr<Mesh> MakeCube(const Detail&) {
     Builder b;
     // Each face: normal, and the two axes across it (u right, v up as seen from outside).
     const Vec3 faces[6][3] = {
@@ -91,40 +94,40 @@ struct ProfilePoint {
     float radius = 0, y = 0, nr = 0, ny = 0, v = 0;
 };
 
-void Revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
+void Revolve(Builder& b, const std::vector<ProfilePoint>& profile, const Detail& d) {
     const std::uint32_t first = static_cast<std::uint32_t>(b.m->vertices.size());
     for (size_t i = 0; i < profile.size(); ++i) {
         const ProfilePoint& p = profile[i];
-        for (int s = 0; s <= kSegments; ++s) {
-            float a = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= d.segments; ++s) {
+            float a = 2 * kPi * static_cast<float>(s) / d.segments;
             Vec3 dir(std::sin(a), 0, std::cos(a));
             Vec3 n = glm::normalize(dir * p.nr + Vec3(0, p.ny, 0));
-            b.Add(dir * p.radius + Vec3(0, p.y, 0), n, {static_cast<float>(s) / kSegments, p.v});
+            b.Add(dir * p.radius + Vec3(0, p.y, 0), n, {static_cast<float>(s) / d.segments, p.v});
         }
     }
     // Profiles go bottom to top; the angle grows from +Z towards +X, which
     // seen from outside runs right to left.
-    b.Grid(first, kSegments, static_cast<int>(profile.size()) - 1, true);
+    b.Grid(first, d.segments, static_cast<int>(profile.size()) - 1, true);
 }
 
 // A flat disc at height y facing up (ny = 1) or down (ny = -1).
-void Cap(Builder& b, float radius, float y, float ny) {
+void Cap(Builder& b, float radius, float y, float ny, const Detail& d) {
     const std::uint32_t centre = b.Add({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
     const std::uint32_t first = static_cast<std::uint32_t>(b.m->vertices.size());
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2 * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= d.segments; ++s) {
+        float a = 2 * kPi * static_cast<float>(s) / d.segments;
         b.Add({std::sin(a) * radius, y, std::cos(a) * radius}, {0, ny, 0}, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < d.segments; ++s) {
         std::uint32_t i = first + static_cast<std::uint32_t>(s);
         if (ny > 0) b.Tri(centre, i, i + 1);
         else b.Tri(centre, i + 1, i);
     }
 }
 
-std::vector<ProfilePoint> Hemisphere(float radius, float centreY, bool top, float v0, float v1) {
+std::vector<ProfilePoint> Hemisphere(float radius, float centreY, bool top, float v0, float v1, const Detail& d) {
     std::vector<ProfilePoint> out;
-    const int rings = kRings / 2;
+    const int rings = d.rings / 2;
     for (int r = 0; r <= rings; ++r) {
         float t = static_cast<float>(r) / rings;  // 0 .. 1 from the bottom of this part
         float phi = top ? t * kPi / 2 : -kPi / 2 + t * kPi / 2;
@@ -133,38 +136,39 @@ std::vector<ProfilePoint> Hemisphere(float radius, float centreY, bool top, floa
     return out;
 }
 
-std::shared_ptr<Mesh> MakeSphere() {
+std::shared_ptr<Mesh> MakeSphere(const Detail& d) {
     Builder b;
-    std::vector<ProfilePoint> profile = Hemisphere(0.5f, 0, false, 0, 0.5f);
-    std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0, true, 0.5f, 1);
+    std::vector<ProfilePoint> profile = Hemisphere(0.5f, 0, false, 0, 0.5f, d);
+    std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0, true, 0.5f, 1, d);
     profile.insert(profile.end(), upper.begin() + 1, upper.end());
-    Revolve(b, profile);
+    Revolve(b, profile, d);
     return b.Done("sphere");
 }
 
-std::shared_ptr<Mesh> MakeCapsule() {
+std::shared_ptr<Mesh> MakeCapsule(const Detail& d) {
     Builder b;
-    std::vector<ProfilePoint> profile = Hemisphere(0.5f, -0.5f, false, 0, 0.25f);
-    std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0.5f, true, 0.75f, 1);
+    std::vector<ProfilePoint> profile = Hemisphere(0.5f, -0.5f, false, 0, 0.25f, d);
+    std::vector<ProfilePoint> upper = Hemisphere(0.5f, 0.5f, true, 0.75f, 1, d);
     profile.insert(profile.end(), upper.begin(), upper.end());  // the seam rings make the straight part
-    Revolve(b, profile);
+    Revolve(b, profile, d);
     return b.Done("capsule");
 }
 
-std::shared_ptr<Mesh> MakeCylinder() {
+std::shared_ptr<Mesh> MakeCylinder(const Detail& d) {
     Builder b;
-    Revolve(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}});
-    Cap(b, 0.5f, 1, 1);
-    Cap(b, 0.5f, -1, -1);
+    Revolve(b, {{0.5f, -1, 1, 0, 0}, {0.5f, 1, 1, 0, 1}}, d);
+    Cap(b, 0.5f, 1, 1, d);
+    Cap(b, 0.5f, -1, -1, d);
     return b.Done("cylinder");
 }
 
-const std::map<std::string, std::shared_ptr<Mesh> (*)()>& Makers() {
-    static const std::map<std::string, std::shared_ptr<Mesh> (*)()> m = {
+using Maker = std::shared_ptr<Mesh> (*)(const Detail&);
+const std::map<std::string, Maker>& Makers() {
+    static const std::map<std::string, Maker> m = {
         {"cube", &MakeCube},
         {"sphere", &MakeSphere},
-        {"plane", [] { return MakePlane("plane", 10, 10, false); }},
-        {"quad", [] { return MakePlane("quad", 1, 1, true); }},
+        {"plane", [](const Detail&) { return MakePlane("plane", 10, 10, false); }},
+        {"quad", [](const Detail&) { return MakePlane("quad", 1, 1, true); }},
         {"capsule", &MakeCapsule},
         {"cylinder", &MakeCylinder},
     };
@@ -188,34 +192,26 @@ void Mesh::RecalculateBounds() {
 bool Mesh::IsPrimitiveName(const std::string& n) { return Makers().count(n) > 0; }
 
 namespace {
-std::mutex gPrimitiveLock;
-}
 
-std::shared_ptr<Mesh> Mesh::Primitive(const std::string& n) {
-    static std::map<std::string, std::shared_ptr<Mesh>> made;
+// Each primitive is made once for each detail and shared.
+std::shared_ptr<Mesh> Made(const std::string& n, bool low) {
+    static std::mutex lock;
+    static std::map<std::pair<std::string, bool>, std::shared_ptr<Mesh>> made;
     auto maker = Makers().find(n);
     if (maker == Makers().end()) return nullptr;
-    std::lock_guard<std::mutex> g(gPrimitiveLock);
-    auto& slot = made[n];
-    if (!slot) slot = maker->second();
+    std::lock_guard<std::mutex> g(lock);
+    auto& slot = made[{n, low}];
+    if (!slot) slot = maker->second(low ? kLowDetail : kFullDetail);
     return slot;
 }
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Primitive(const std::string& n) { return Made(n, false); }
 
 std::shared_ptr<Mesh> Mesh::PrimitiveLowDetail(const std::string& n) {
-    static std::map<std::string, std::shared_ptr<Mesh>> made;
-    auto maker = Makers().find(n);
-    if (maker == Makers().end()) return nullptr;
-    if (n != "sphere" && n != "capsule" && n != "cylinder") return Primitive(n);
-    std::lock_guard<std::mutex> g(gPrimitiveLock);
-    auto& slot = made[n];
-    if (!slot) {
-        kSegments = 10;
-        kRings = 6;
-        slot = maker->second();
-        kSegments = 24;
-        kRings = 16;
-    }
-    return slot;
+    // Only the round shapes have a low detail; the others are the same mesh.
+    return Made(n, n == "sphere" || n == "capsule" || n == "cylinder");
 }
 
 namespace {
