@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/targets/*.cpp)))
 
-.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge
+.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge assets assets-check
 
 deps:
 	@scripts/install-deps
@@ -67,6 +67,16 @@ fuzz-merge:
 	  echo "== merge $$t"; \
 	  RIFLEMAN_HEADLESS=1 $(FUZZ_DIR)/fuzz/fuzz_$$t -set_cover_merge=1 -rss_limit_mb=2048 fuzz/corpus/$$t $(FUZZ_DIR)/corpus/$$t || exit 1; \
 	done
+
+# Rebuilds every generated asset with the tools of tools/art/install-tools.
+assets:
+	@tools/art/install-tools
+	@tools/art/make-assets
+
+# Rebuilds the assets and lists the committed outputs that came out different.
+assets-check: assets
+	@git status --porcelain -- assets | sed 's/^/differs: /'; \
+	  test -z "$$(git status --porcelain -- assets)" && echo "assets-check: every output the same"
 
 clean:
 	rm -rf build
