@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/framework/SmoothMouseLook.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -74,7 +75,13 @@ void LevelHandler::OnEnable() {
     GlobalConstant::targetKill = tagetkill[i];
     if (Transform* pose = playerPosition[i].get()) {
         if (Transform* view = fpsMain.get()) view->SetRotation(pose->rotation());
-        if (GameObject* p = player.get()) p->transform()->SetPosition(pose->position());
+        if (GameObject* p = player.get()) {
+            p->transform()->SetPosition(pose->position());
+            // A look that has started would turn the view back on its next
+            // frame; it carries on from the start pose instead.
+            if (auto* look = p->GetComponent<SmoothMouseLook>())
+                if (Transform* view = fpsMain.get()) look->LookAlong(view->forward());
+        }
     }
     GlobalConstant::levelTime = levelTime[i];
     if (GameObject* content = levelObjectList[i].get()) content->SetActive(true);

@@ -36,9 +36,10 @@ void SmoothMouseLook::Awake() {
 void SmoothMouseLook::Start() {
     if (Hooks().lookSensitivity) sensitivity = Hooks().lookSensitivity();
     sensitivityAmt = sensitivity;
-    targetY_ = rotationY;
-    targetX_ = rotationX;
-    Apply();
+    // Whatever turned the view before the first frame (a level's start
+    // pose turns the camera) is where the look starts from.
+    Transform* view = cameraTransform ? cameraTransform.get() : transform();
+    LookAlong(view->forward());
 }
 
 void SmoothMouseLook::LookAlong(Vec3 dir) {

@@ -3,6 +3,8 @@
 // world up axis (yaw) and the camera about its own right axis (pitch),
 // smoothed, with pitch limits. Recoil kicks add to the look and settle back.
 // The look sensitivity is taken once, when it starts (lookSensitivity hook).
+// The look starts from the camera's facing at its start, so a start pose
+// given to the camera before the first frame holds.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
