@@ -135,6 +135,10 @@ void GamePlay::Describe(TypeInfo<GamePlay>& t) {
 
 void GamePlay::Awake() {
     if (!Instance) Instance = this;
+    // The saved sensitivity is read before any object of the scene starts,
+    // so the mouse look, which takes it once at its start, plays with it
+    // whatever order the scene's objects start in.
+    G::senstivity = Prefs().GetFloat("senstivity", 1.0f);
     // What a paid health or grenade video closes and heals.
     RewardData::Hooks().mission.Fill(this, {.recoverHealthPannel = [this] { return recoverHealthPannel.get(); },
                                             .recoverGarnadePannel = [this] { return recoverGarnadePannel.get(); },
@@ -154,7 +158,6 @@ void GamePlay::Start() {
     }
     healthUse = false;
     if (Text* t = HealthkitCountText.get()) t->text = std::to_string(HealthKit);
-    G::senstivity = Prefs().GetFloat("senstivity", 1.0f);
     if (Text* t = timerText.get()) t->text = GeneralNumber(G::C4DestroyTime);
     playerWeapons = FindObjectOfType<PlayerWeapons>();
     input = FindObjectOfType<InputControl>();
