@@ -1,10 +1,12 @@
 #include "menus/Store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "menus/MenuUtil.h"
 #include "platform/engine/Time.h"
+#include "state/Coins.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -162,7 +164,7 @@ void Store::Buy() {
     if (coins < cost) {
         menus::SetShown(errorPannel, true);
     } else {
-        data.SetCoins(coins - cost);
+        Coins::Add(-std::int64_t{cost});
         menus::SetShown(buyButton, false);
         menus::SetShown(pricePannel, false);
         data.SetGuns(index);

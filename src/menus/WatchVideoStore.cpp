@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "state/Coins.h"
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
 
@@ -153,7 +154,7 @@ void WatchVideoStore::WatchSuccess(int offer) {
     GameData& data = menus::Data();
     (data.*kSet[i])((data.*kGet[i])() + 1);
     if ((data.*kGet[i])() == At(numberOfvideo, i, -1)) {
-        data.SetCoins(data.GetCoins() + At(reward, i, 0));
+        Coins::Add(At(reward, i, 0));
         (data.*kSet[i])(0);
     }
     SetLabel(watchvideoCount, i, std::to_string((data.*kGet[i])()));

@@ -23,6 +23,7 @@
 #include "platform/framework/InputControl.h"
 #include "platform/framework/PlayerWeapons.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/Coins.h"
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
 #include "state/SoundManager.h"
@@ -204,8 +205,7 @@ void GamePlay::Update() {
         G::coinsBoxTrigger = false;
         Show(coinsAddedSplash, true);
         coins += kCoinsPerChest;
-        const long long sum = static_cast<long long>(Prefs().GetInt("coins", 0)) + kCoinsPerChest;
-        Prefs().SetInt("coins", sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum));
+        Coins::Add(kCoinsPerChest);
     }
     // 4. Near death, offered once per mission.
     if (G::isNearToDie && recoverhealthCount == 0) {
@@ -455,6 +455,11 @@ void GamePlay::GameSuccessPannel() {
     Time::timeScale = 1.0f;
     if (G::isGameOver) return;
     G::rewardCount = G::totalKill * kRewardPerKill;
+    // The whole reward is saved here, once, as the panel comes up: a run
+    // quit during the count-up keeps its pay, and a second call pays
+    // nothing more. The counter only shows the balance saved.
+    const int balance = rewardPaid_ ? Coins::Balance() : Coins::Add(G::rewardCount);
+    rewardPaid_ = true;
     if (const char* key = UnlockKey(G::currentChapterPlay)) {
         unlocklevel = Prefs().GetInt(key, 0);
         if (G::currentChapterPlay == 0) {
@@ -467,10 +472,10 @@ void GamePlay::GameSuccessPannel() {
     Show(gameSuccess, true);
     if (MoneyCounterAdd* counter = moneyCounterAdd.get()) {
         counter->addCointList.push_back(G::rewardCount);
-        counter->addCointList.push_back(Prefs().GetInt("coins", 0) + G::rewardCount);
+        counter->addCointList.push_back(balance);
     } else {
         Log::Error("GamePlay: moneyCounterAdd is not set; the reward of " + std::to_string(G::rewardCount) +
-                   " coins is not counted or saved");
+                   " coins is saved but not counted");
     }
     G::isSuccess = true;
     Show(playerUI, false);

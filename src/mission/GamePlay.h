@@ -135,4 +135,5 @@ private:
     int shownTotalKill_ = -1, shownTargetKill_ = -1, shownTotalC4_ = -1, shownTargetC4_ = -1;
     int shownGrenades_ = -1;
     long shownTimer_ = -1;
+    bool rewardPaid_ = false;  // the mission's pay has been saved
 };

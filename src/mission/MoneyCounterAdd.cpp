@@ -66,8 +66,7 @@ Routine MoneyCounterAdd::ScoreCounter() {
         if (AudioSource* s = coinsSource.get()) s->Stop();
     }
     if (GameObject* b = AllButton.get()) b->SetActive(true);
-    // A balance at the int limit stays there instead of wrapping negative.
-    const std::int64_t sum = std::int64_t{Prefs().GetInt("coins", 0)} + GlobalConstant::rewardCount;
-    Prefs().SetInt("coins", static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    // The reward was saved when the panel came up (GamePlay); the count-up
+    // only shows it, so leaving or replaying the panel never pays again.
     addCointList.clear();
 }

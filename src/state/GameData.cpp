@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/KeyValueStore.h"
+#include "state/Coins.h"
 #include "state/StoredArrays.h"
 
 using namespace rifle;
@@ -64,8 +65,8 @@ void GameData::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-int GameData::GetCoins() const { return Prefs().GetInt("coins", 0); }
-void GameData::SetCoins(int coins) { Prefs().SetInt("coins", coins); }
+int GameData::GetCoins() const { return Coins::Balance(); }
+void GameData::SetCoins(int coins) { Coins::Set(coins); }
 
 std::vector<int> GameData::GetPurchaseItemList() const { return StoredArrays::GetIntArray("PurchasedItem", 0, 1); }
 void GameData::SetPurchasedItemList(const std::vector<int>& items) { StoredArrays::SetIntArray("PurchasedItem", items); }

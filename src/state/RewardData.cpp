@@ -10,6 +10,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "state/Coins.h"
 #include "state/GlobalConstant.h"
 
 using rifle::ShowResult;
@@ -97,6 +98,5 @@ void RewardData::RewardedAdWatched() {
 void RewardData::CoinsAddition(int coins) {
     Log::Info(std::to_string(coins) + " Coins Added");
     // A balance at the int limit stays there instead of wrapping negative.
-    const std::int64_t sum = std::int64_t{Prefs().GetInt("coins", 0)} + coins;
-    Prefs().SetInt("coins", static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    Coins::Add(coins);
 }
