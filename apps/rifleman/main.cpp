@@ -615,6 +615,11 @@ int PlayWindowed(const Options& o) {
             if (look != Vec2(0, 0)) input->AddMouseMotion(settings.MouseMotion(look));
         }
         engine.Frame(static_cast<float>(smoothDt));
+        // --quality pins the level for the run: the settings panel's start
+        // still applies and saves the saved level as it does, and the
+        // client puts its own back before the frame is drawn.
+        if (o.quality >= 0 && QualitySettings::GetQualityLevel() != std::clamp(o.quality, 0, QualitySettings::kLevelCount - 1))
+            QualitySettings::SetQualityLevel(o.quality);
         renderer.Render(win.drawW, win.drawH, 0);
         if (firstFrame) {
             std::printf("rifleman: first frame %.3f s after start\n", std::chrono::duration<double>(Clock::now() - start).count());
