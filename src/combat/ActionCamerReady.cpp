@@ -1,7 +1,6 @@
 #include "combat/ActionCamerReady.h"
 
 #include "platform/framework/AI.h"
-#include "platform/render/Camera.h"
 #include "platform/framework/CharacterDamage.h"
 #include "platform/framework/LocationDamage.h"
 
@@ -24,11 +23,6 @@ void ActionCamerReady::AactiveActionCam() {
     if (SmoothFollow* f = smothfollow.get()) {
         f->target = targetPoint;
         f->lookTarget.reset();
-        // The shot starts from the shooter's eyes and drifts out from there.
-        if (Camera* eyes = Camera::main()) {
-            f->transform()->SetPosition(eyes->transform()->position());
-            f->transform()->SetRotation(eyes->transform()->rotation());
-        }
     }
     for (const auto& go : deactiveObjectList)
         if (go) go->SetActive(false);

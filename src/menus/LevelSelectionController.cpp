@@ -56,6 +56,8 @@ ChapterData* LevelSelectionController::Chapter(int chapter) const {
 }
 
 void LevelSelectionController::Start() {
+    // Read at start and not used further: no part stores it.
+    (void)Prefs().GetInt("selectedlevel", 1);
     for (const char* key : kUnlockKeys)
         if (!Prefs().HasKey(key)) Prefs().SetInt(key, 0);
     GlowDeactiver();

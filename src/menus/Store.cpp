@@ -6,6 +6,7 @@
 
 #include "menus/MenuUtil.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/KeyValueStore.h"
 #include "state/Coins.h"
 #include "state/GlobalConstant.h"
 
@@ -96,6 +97,8 @@ void Store::OnEnable() {
 
 void Store::Start() {
     GameData& data = menus::Data();
+    // Read at start and ignored: no part stores it.
+    (void)Prefs().GetInt("UnlockLevel", 1);
     GlobalConstant::isbuyItem = false;
     if (data.GetDefultGun() == 0) {
         data.SetDefultGun(1);

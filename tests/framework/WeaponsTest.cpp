@@ -107,6 +107,13 @@ TEST_F(WeaponsTest, TheC4ComesOutOnEmptyHandsAfterASecondAndGoesBackToTheGun) {
     EXPECT_FALSE(Obj("/Charge")->activeSelf());
     Seconds(0.6f);
     EXPECT_EQ(w->weaponInHand(), 1);
+    // The next-weapon input still cycles while the C4 is in hand.
+    w->C4On();
+    Seconds(1.1f);
+    const int before = w->temp;
+    Press("NextWeapon");
+    EXPECT_NE(w->temp, before);
+    EXPECT_NE(w->weaponTarget(), 0);
 }
 
 TEST_F(WeaponsTest, TheScopeShowsHalfASecondAfterTheSliderMovesAndHidesTheModels) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Time.h"
 #include "platform/framework/Blast.h"
 #include "platform/framework/FrameworkHooks.h"
@@ -73,6 +74,9 @@ void FPSPlayer::OnDestroy() {
 
 void FPSPlayer::Start() {
     if (Hooks().onPlayerStart) Hooks().onPlayerStart(*this);
+    // The game type picks the wave read-outs, shown only for type 2; no
+    // mode of this game stores one, and this player has no wave read-outs.
+    (void)Prefs().GetInt("Game Type", 0);
     UpdateReadouts();
 }
 

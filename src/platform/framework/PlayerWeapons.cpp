@@ -174,7 +174,7 @@ void PlayerWeapons::Update() {
         if (grenadePull_ <= 0) ThrowGrenade();
     }
     GrenadeInput();
-    if (input && input->nextWeaponPress && !isC4Activiting) CycleWeapon();
+    if (input && input->nextWeaponPress) CycleWeapon();
 }
 
 void PlayerWeapons::GrenadeInput() {
