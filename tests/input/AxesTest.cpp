@@ -60,7 +60,7 @@ TEST_F(AxesTest, DirectAndControllerValuesHoldAndTheLargestWins) {
 }
 
 TEST_F(AxesTest, TheShippedTableNamesEveryButtonAndAxisTheGameReads) {
-    for (const char* b : {"Fire", "HealthRecover", "Jump", "Reload", "Zoom", "Grenade", "NextWeapon", "Submit", "Cancel", "Crouch",
+    for (const char* b : {"Fire", "Fire1", "HealthRecover", "Jump", "Reload", "Zoom", "Grenade", "NextWeapon", "Submit", "Cancel", "Crouch",
                           "Sprint", "Use"})
         EXPECT_TRUE(input().HasButton(b)) << b;
     for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Xbox R Trigger"}) EXPECT_TRUE(input().HasAxis(a)) << a;

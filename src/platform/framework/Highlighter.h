@@ -1,11 +1,14 @@
 #pragma once
 // The outline highlight on a renderer: a constant outline in a colour,
-// switched on with a fade-in or at once. The renderer draws the outline of
-// objects whose highlighter is on.
+// switched on with a fade-in or at once. It shows through the object's
+// Outline (added when the object has none), whose colour's alpha follows
+// the fade; switched off, the outline is switched off too.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/render/Outline.h"
 
 namespace rifle {
 
@@ -22,11 +25,15 @@ public:
     float intensity() const { return intensity_; }
 
     void Update() override;
+    void OnDisable() override;
 
     static void Describe(TypeInfo<Highlighter>& t);
 
 private:
+    void ShowOutline();
+
     float intensity_ = 0;
+    Ref<Outline> outline_;
 };
 
 }  // namespace rifle

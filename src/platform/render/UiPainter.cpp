@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -56,6 +58,23 @@ void UiPainter::Paint() {
     // Low sortOrder first; ties keep enable order, so the last enabled is on top.
     std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : sorted_) PaintTree(c->gameObject(), c->RootFrame(), false, UiRect{});
+    PaintScreenLabels();
+}
+
+void UiPainter::PaintScreenLabels() {
+    ScreenText* labels = GetSystem<ScreenText>();
+    if (!labels || !defaultFont_) return;
+    const float screenHeight = static_cast<float>(Screen::height());
+    Text scratch;
+    for (const ScreenText::Label& l : labels->labels()) {
+        scratch.text = l.text;
+        scratch.color = l.color;
+        scratch.alignment = l.alignment;
+        scratch.fontSize = l.fontSize;
+        clip_ = false;
+        const UiRect rect{Vec2(l.x, screenHeight - l.y - l.height), Vec2(l.width, l.height)};
+        PaintText(scratch, rect, static_cast<float>(l.fontSize), *defaultFont_);
+    }
 }
 
 void UiPainter::Use(UiTexture tex, const std::shared_ptr<Sprite>* spriteRef) {

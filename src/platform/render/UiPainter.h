@@ -64,6 +64,8 @@ public:
     void PaintText(const Text& t, const UiRect& rect, float pixelSize, const Font& font);
 
 private:
+    // The screen's own labels of this frame (ScreenText), over the canvases.
+    void PaintScreenLabels();
     void PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRect clipRect);
     void PaintImage(const Image& img, const UiRect& r);
     void Use(UiTexture tex, const std::shared_ptr<Sprite>* sprite);

@@ -1,0 +1,3 @@
+#include "effects/EFX_AnimationUV.h"
+
+RIFLEMAN_COMPONENT(EFX_AnimationUV);

@@ -1,0 +1,3 @@
+#include "effects/particleCollisionDetection.h"
+
+RIFLEMAN_COMPONENT(particleCollisionDetection);
