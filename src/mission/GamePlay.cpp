@@ -305,6 +305,7 @@ Routine GamePlay::PlayText() {
     G::C4DestroyTime = kC4FuseSeconds;
     G::isC4buttonPress = true;
     Show(c4ActivationBtn, false);
+    Show(btnChangeToGunControll, false);
     Show(touchControls, true);
 }
 
@@ -385,6 +386,11 @@ void GamePlay::C4Ready() {
     G::isInC4State = true;
     ClickSound();
     isClickOnC4 = true;
+    // The C4 state's own controls: the activation button to hold and the
+    // way back to the gun. Both go again when the planting ends, when the
+    // player goes back to the gun, and at game over.
+    Show(c4ActivationBtn, true);
+    Show(btnChangeToGunControll, true);
 }
 
 void GamePlay::ChangeToGunControll() {
