@@ -36,6 +36,9 @@ void ExplosiveObject::Start() {
         heliHeatlh->SetMaxValue(hitPoints);
         heliHeatlh->SetValueWithoutNotify(hitPoints);
     }
+    // The helicopter's health bar shows while it flies; its detonation
+    // hides it again.
+    if (isheli && healthbarPannel) healthbarPannel->SetActive(true);
 }
 
 void ExplosiveObject::ApplyDamage(float damage) {
