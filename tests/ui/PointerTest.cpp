@@ -41,6 +41,23 @@ TEST_F(PointerTest, TopmostRaycastTargetWins) {
     EXPECT_EQ(ui().RaycastUi({550, 550})->name, "Panel");
 }
 
+TEST_F(PointerTest, TurnedRectsAreHitWhereTheyAreDrawn) {
+    // A bar 200 x 20 from (300, 300), turned a quarter counter-clockwise about
+    // its pivot (its bottom-left corner): drawn over x 280..300, y 300..500.
+    // Its tip, a child 50 long at its far end, turns with it: y 450..500.
+    GameObject* canvas = MakeCanvas();
+    GameObject* bar = MakeBox("Bar", canvas, {300, 300}, {200, 20});
+    MakeBox("Tip", bar, {150, 0}, {50, 20});
+    bar->transform()->SetLocalRotation(QuatAngleAxis(90, Vec3(0, 0, 1)));
+    const std::pair<Vec2, const char*> cases[] = {
+        {{290, 350}, "Bar"}, {{290, 475}, "Tip"}, {{350, 310}, nullptr}, {{475, 310}, nullptr},
+    };
+    for (auto [at, want] : cases) {
+        GameObject* hit = ui().RaycastUi(at);
+        EXPECT_EQ(hit ? hit->name : "none", want ? want : "none") << at.x << "," << at.y;
+    }
+}
+
 TEST_F(PointerTest, TapBetweenFramesGivesTheWholeSequenceInTheNextFrame) {
     GameObject* box = MakeBox("Box", MakeCanvas(), {0, 0}, {100, 100});
     Probe* p = box->AddComponent<Probe>();

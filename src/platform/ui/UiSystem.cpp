@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -245,9 +246,22 @@ NodeParts Scan(const GameObject* go) {
 GameObject* UiSystem::HitTree(GameObject* go, const UiFrame& parent, Vec2 point) const {
     if (!go->activeInHierarchy()) return nullptr;
     NodeParts parts = Scan(go);
-    UiFrame frame = parts.canvas && parts.canvas->isRootCanvas() ? parts.canvas->RootFrame()
-                    : parts.rect                                 ? parts.rect->FrameIn(parent)
-                                                                 : parent;
+    const bool rootCanvas = parts.canvas && parts.canvas->isRootCanvas();
+    UiFrame frame = rootCanvas ? parts.canvas->RootFrame() : parts.rect ? parts.rect->FrameIn(parent) : parent;
+    // A turn about z turns the object and its subtree about its rect's pivot
+    // as it is painted: the point is turned back the other way, so the turned
+    // rects are tested where they are seen.
+    if (parts.rect && !rootCanvas) {
+        const Quat& q = go->transform()->localRotation();
+        const float angle = q.z != 0 ? 2 * std::atan2(q.z, q.w) : 0.0f;
+        if (std::fabs(angle) > 1e-6f) {
+            const UiRect screen = frame.ToScreen(frame.rect);
+            const Vec2 pivot = screen.min + screen.size * parts.rect->pivot;
+            const float c = std::cos(angle), s = std::sin(angle);
+            const Vec2 d = point - pivot;
+            point = pivot + Vec2(c * d.x + s * d.y, -s * d.x + c * d.y);
+        }
+    }
     if (parts.mask && parts.mask->isActiveAndEnabled() && !frame.ToScreen(frame.rect).Contains(point)) return nullptr;
     const auto& kids = go->transform()->children();
     for (size_t i = kids.size(); i-- > 0;)
