@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/OggDecoder.h"
 #include "platform/audio/WavDecoder.h"
 
 namespace rifle {
@@ -14,7 +15,26 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& fullPath, std
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromBytes("", std::move(bytes), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& name, std::vector<std::uint8_t> bytes, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
+    clip->path = name;
+    if (OggDecoder::Recognises(bytes.data(), bytes.size())) {
+        OggInfo info;
+        if (!OggDecoder::Inspect(bytes.data(), bytes.size(), info, error)) return nullptr;
+        if (static_cast<double>(info.frames) / info.frequency > kStreamSeconds) {
+            clip->channels = info.channels;
+            clip->frequency = info.frequency;
+            clip->streamed = true;
+            clip->streamFrames = static_cast<std::size_t>(info.frames);
+            clip->encoded = std::move(bytes);
+            return clip;
+        }
+        if (!OggDecoder::Decode(bytes.data(), bytes.size(), *clip, error)) return nullptr;
+        return clip;
+    }
     if (!WavDecoder::Decode(bytes.data(), bytes.size(), *clip, error)) return nullptr;
     return clip;
 }

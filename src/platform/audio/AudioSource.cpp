@@ -21,6 +21,8 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
+        .field("bus", &AudioSource::bus)
+        .field("dopplerLevel", &AudioSource::dopplerLevel)
         .operation("Play", &AudioSource::Play)
         .operation("Stop", &AudioSource::Stop)
         .operation("Pause", &AudioSource::Pause)

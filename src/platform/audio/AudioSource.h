@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Component.h"
@@ -27,6 +28,10 @@ public:
     float spatialBlend = 0.0f;  // 0 flat, 1 fully 3D
     float minDistance = 1.0f;   // full volume within, then minDistance / distance
     float maxDistance = 500.0f; // no further fall-off beyond
+    AudioBus bus = AudioBus::Effects;  // "music", "effects", "voice" or "ui"
+    // How much the pitch follows the source's and the listener's speed
+    // towards each other (a passing helicopter); 0 none, 1 as in air.
+    float dopplerLevel = 0.0f;
 
     void Play();
     void Stop();

@@ -12,6 +12,17 @@ namespace {
 
 std::string ClipName(const AudioClipRef& c) { return c ? c->path : std::string(); }
 
+// The pitch factor of a sound whose distance to the listener went from the
+// last mix's to `distance` in `dt`: c / (c + v), v the speed apart. A jump
+// faster than a bullet is a move by code (a teleport), not motion.
+float DopplerPitch(const AudioSystem::Voice& v, float level, float distance, double dt) {
+    if (!(level > 0)) return 1.0f;
+    if (v.lastDistance < 0 || !(dt > 0)) return v.doppler;
+    const float apart = static_cast<float>((distance - v.lastDistance) / dt) * level;
+    if (std::fabs(apart) > 300.0f) return v.doppler;
+    return std::clamp(AudioSystem::kSpeedOfSound / (AudioSystem::kSpeedOfSound + apart), 0.5f, 2.0f);
+}
+
 }  // namespace
 
 RIFLEMAN_SYSTEM(AudioSystem);
@@ -24,6 +35,20 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
     voices_.reserve(kMaxVoices);
     mixVoices_.reserve(kMaxVoices);
     mixClips_.reserve(kMaxVoices);
+    mixBuses_.reserve(kMaxVoices);
+}
+
+void AudioSystem::OnSceneLoaded(Scene&) { AudioListener::LoadBusVolumes(); }
+
+void AudioSystem::StartCapture() { capture_ = std::make_unique<AudioCapture>(); }
+
+bool AudioSystem::StopCapture(const std::string& path, std::string& error) {
+    if (!capture_) {
+        error = "no capture is running";
+        return false;
+    }
+    std::unique_ptr<AudioCapture> c = std::move(capture_);
+    return c->WriteWav(path, error);
 }
 
 AudioSystem::~AudioSystem() { device_.reset(); }
@@ -92,6 +117,7 @@ void AudioSystem::EndFrame() {
     Advance();
     DestroyFinishedTemporaries();
     BuildMix();
+    if (capture_) capture_->Feed(mixVoices_, AudioListener::volume(), Time::unscaledDeltaTime);
 }
 
 void AudioSystem::Advance() {
@@ -102,7 +128,7 @@ void AudioSystem::Advance() {
         if (!src) return true;
         if (v.paused || (listenerPaused && !src->ignoreListenerPause)) return false;
         if (v.startFrame == Time::frameCount) return false;
-        v.position += dt * std::max(0.0f, src->pitch);
+        v.position += dt * std::max(0.0f, src->pitch) * v.doppler;
         const double len = v.clip ? v.clip->length() : 0;
         if (v.position < len) return false;
         if (v.loop && len > 0) {
@@ -128,14 +154,17 @@ void AudioSystem::DestroyFinishedTemporaries() {
 void AudioSystem::BuildMix() {
     mixVoices_.clear();
     mixClips_.clear();
+    mixBuses_.clear();
+    const double dt = Time::unscaledDeltaTime;
     const bool listenerPaused = AudioListener::pause();
     AudioListenerComponent* ear = listener();
     const Vec3 earPos = ear ? ear->transform()->position() : Vec3(0);
     const Vec3 earRight = ear ? ear->transform()->right() : kVecRight;
-    for (const Voice& v : voices_) {
+    for (Voice& v : voices_) {
         AudioSource* src = v.source.get();
         if (!src || !v.clip) continue;
         float gain = src->mute ? 0.0f : std::max(0.0f, src->volume * v.volumeScale);
+        gain *= AudioListener::busVolume(src->bus);
         float pan = 0;
         const float blend = Clamp01(src->spatialBlend);
         if (ear && blend > 0) {
@@ -143,6 +172,11 @@ void AudioSystem::BuildMix() {
             float d = glm::length(to);
             gain *= (1 - blend) + blend * AudioSource::Attenuation(d, src->minDistance, src->maxDistance);
             if (d > 1e-4f) pan = blend * glm::dot(to / d, earRight);
+            v.doppler = DopplerPitch(v, src->dopplerLevel * blend, d, dt);
+            v.lastDistance = d;
+        } else {
+            v.doppler = 1.0f;
+            v.lastDistance = -1;
         }
         MixVoice m;
         m.id = v.id;
@@ -150,11 +184,12 @@ void AudioSystem::BuildMix() {
         m.startSeconds = v.position;
         m.gainLeft = gain * std::min(1.0f, 1 - pan);
         m.gainRight = gain * std::min(1.0f, 1 + pan);
-        m.pitch = std::max(0.0f, src->pitch);
+        m.pitch = std::max(0.0f, src->pitch) * v.doppler;
         m.loop = v.loop;
         m.paused = v.paused || (listenerPaused && !src->ignoreListenerPause);
         mixVoices_.push_back(m);
         mixClips_.push_back(v.clip);
+        mixBuses_.push_back(src->bus);
     }
     device_->Submit(mixVoices_, mixClips_, AudioListener::volume());
 }

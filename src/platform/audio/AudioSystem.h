@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioCapture.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -32,7 +33,10 @@ public:
         bool loop = false;
         bool paused = false;
         long long startFrame = 0;  // not advanced in the frame it started
+        float doppler = 1.0f;      // pitch factor from the motion towards the listener
+        float lastDistance = -1;   // to the listener at the last mix (-1 none yet)
     };
+    static constexpr float kSpeedOfSound = 343.0f;
 
     // The device comes from AudioDevice::OpenDefault unless one is given.
     AudioSystem();
@@ -41,6 +45,8 @@ public:
 
     int Order() const override { return 100; }
     void EndFrame() override;
+    // Reads the buses' saved volumes again.
+    void OnSceneLoaded(Scene& scene) override;
 
     void Start(AudioSource* s, const AudioClipRef& clip, float scale, bool oneShot);
     void StopSource(AudioSource* s, bool record);
@@ -59,6 +65,16 @@ public:
     const std::vector<MixVoice>& mixVoices() const { return mixVoices_; }
     float mixMasterVolume() const { return AudioListener::volume(); }
     const AudioDevice& device() const { return *device_; }
+    // The bus each entry of mixVoices() plays on.
+    const std::vector<AudioBus>& mixBuses() const { return mixBuses_; }
+
+    // Renders the mix of every frame from now on into a capture (the
+    // device plays on); StopCapture writes it to a WAV file.
+    void StartCapture();
+    bool capturing() const { return capture_ != nullptr; }
+    const AudioCapture* capture() const { return capture_.get(); }
+    // False with `error` when nothing is captured or the file cannot be written.
+    bool StopCapture(const std::string& path, std::string& error);
 
     void Record(AudioEvent::Kind kind, const std::string& clip, const std::string& object, float volume);
 
@@ -73,6 +89,8 @@ private:
     std::vector<Ref<AudioListenerComponent>> listeners_;
     std::vector<MixVoice> mixVoices_;
     std::vector<AudioClipRef> mixClips_;
+    std::vector<AudioBus> mixBuses_;
+    std::unique_ptr<AudioCapture> capture_;
     std::unique_ptr<AudioDevice> device_;  // last: closed before the clips go
 };
 

@@ -1,0 +1,254 @@
+#include "platform/audio/OggDecoder.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace rifle {
+namespace {
+
+// libvorbisfile reads through these from a block of memory.
+struct MemoryFile {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+};
+
+std::size_t MemRead(void* ptr, std::size_t size, std::size_t n, void* src) {
+    auto* f = static_cast<MemoryFile*>(src);
+    if (size == 0) return 0;
+    const std::size_t want = std::min(n, (f->size - f->pos) / size);
+    std::memcpy(ptr, f->data + f->pos, want * size);
+    f->pos += want * size;
+    return want;
+}
+
+int MemSeek(void* src, ogg_int64_t offset, int whence) {
+    auto* f = static_cast<MemoryFile*>(src);
+    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos) : static_cast<ogg_int64_t>(f->size);
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
+    f->pos = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long MemTell(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
+
+const ov_callbacks kMemoryCallbacks = {MemRead, MemSeek, nullptr, MemTell};
+
+std::string OpenError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS: return "not a Vorbis stream";
+        case OV_EVERSION: return "unsupported Vorbis version";
+        case OV_EBADHEADER: return "damaged Vorbis header";
+        case OV_EREAD: return "read error";
+        default: return "cannot open the Vorbis stream (code " + std::to_string(code) + ")";
+    }
+}
+
+// Walks every page: the capture pattern and checksum of each, one logical
+// stream, and an end-of-stream mark on the last.
+bool CheckPages(const std::uint8_t* data, std::size_t size, std::string& error) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
+    if (!buffer) {
+        ogg_sync_clear(&sync);
+        error = "file too large";
+        return false;
+    }
+    std::memcpy(buffer, data, size);
+    ogg_sync_wrote(&sync, static_cast<long>(size));
+    std::size_t at = 0;
+    long serial = 0;
+    int pages = 0;
+    bool ended = false;
+    bool ok = true;
+    ogg_page page;
+    while (ok && at < size) {
+        long n = ogg_sync_pageseek(&sync, &page);
+        if (n < 0) {
+            error = "damaged page at byte " + std::to_string(at) + " (lost sync or bad checksum)";
+            ok = false;
+        } else if (n == 0) {
+            error = "truncated page at byte " + std::to_string(at) + " (" + std::to_string(size - at) + " bytes left)";
+            ok = false;
+        } else {
+            if (ended) {
+                error = "data after the end of the stream at byte " + std::to_string(at);
+                ok = false;
+            } else if (pages == 0) {
+                serial = ogg_page_serialno(&page);
+                if (!ogg_page_bos(&page)) {
+                    error = "first page at byte 0 does not begin a stream";
+                    ok = false;
+                }
+            } else if (ogg_page_serialno(&page) != serial) {
+                error = "a second logical stream at byte " + std::to_string(at) + " (only one is played)";
+                ok = false;
+            } else if (ogg_page_pageno(&page) != pages) {
+                error = "page " + std::to_string(pages) + " is missing before byte " + std::to_string(at);
+                ok = false;
+            }
+            ended = ogg_page_eos(&page) != 0;
+            ++pages;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+    ogg_sync_clear(&sync);
+    if (ok && !ended) {
+        error = "the stream has no end (its last page, ending at byte " + std::to_string(size) + ", lacks the end mark)";
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool OggDecoder::Recognises(const std::uint8_t* data, std::size_t size) {
+    return size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+}
+
+bool OggDecoder::Inspect(const std::uint8_t* data, std::size_t size, OggInfo& info, std::string& error) {
+    if (!Recognises(data, size)) {
+        error = "not an Ogg file (no OggS capture pattern at byte 0)";
+        return false;
+    }
+    if (!CheckPages(data, size, error)) return false;
+    MemoryFile mem{data, size, 0};
+    OggVorbis_File vf;
+    int rc = ov_open_callbacks(&mem, &vf, nullptr, 0, kMemoryCallbacks);
+    if (rc < 0) {
+        error = OpenError(rc);
+        return false;
+    }
+    bool ok = true;
+    const vorbis_info* vi = ov_info(&vf, -1);
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (!vi) {
+        error = "no Vorbis stream information";
+        ok = false;
+    } else if (vi->channels < 1 || vi->channels > kMaxChannels) {
+        error = "unsupported channel count " + std::to_string(vi->channels) + " (mono or stereo only)";
+        ok = false;
+    } else if (vi->rate < 1 || vi->rate > kMaxRate) {
+        error = "bad sample rate " + std::to_string(vi->rate);
+        ok = false;
+    } else if (total <= 0) {
+        error = "the stream holds no samples";
+        ok = false;
+    } else if (static_cast<double>(total) / static_cast<double>(vi->rate) > kMaxSeconds) {
+        error = "the stream is longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+        ok = false;
+    } else {
+        info.channels = vi->channels;
+        info.frequency = static_cast<int>(vi->rate);
+        info.frames = total;
+    }
+    ov_clear(&vf);
+    return ok;
+}
+
+bool OggDecoder::Decode(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string& error) {
+    OggInfo info;
+    if (!Inspect(data, size, info, error)) return false;
+    OggStream stream;
+    if (!stream.Open(data, size, error)) return false;
+    const std::size_t ch = static_cast<std::size_t>(info.channels);
+    std::vector<float> samples;
+    samples.reserve(static_cast<std::size_t>(info.frames) * ch);
+    constexpr long kBlock = 4096;
+    std::vector<float> block(static_cast<std::size_t>(kBlock) * ch);
+    for (;;) {
+        long n = stream.Read(block.data(), kBlock);
+        if (n <= 0) break;
+        samples.insert(samples.end(), block.begin(), block.begin() + n * static_cast<long>(ch));
+        if (samples.size() > static_cast<std::size_t>(info.frames) * ch) break;  // never more than it said
+    }
+    const std::size_t decoded = samples.size() / ch;
+    if (decoded < static_cast<std::size_t>(info.frames)) {
+        error = "damaged audio data: decoding stopped at sample frame " + std::to_string(decoded) + " of " +
+                std::to_string(info.frames);
+        return false;
+    }
+    samples.resize(static_cast<std::size_t>(info.frames) * ch);
+    out.channels = info.channels;
+    out.frequency = info.frequency;
+    out.samples = std::move(samples);
+    return true;
+}
+
+struct OggStream::Impl {
+    MemoryFile mem;
+    OggVorbis_File vf{};
+    bool open = false;
+    bool failed = false;
+};
+
+OggStream::OggStream() : impl_(std::make_unique<Impl>()) {}
+OggStream::~OggStream() { Close(); }
+
+bool OggStream::Open(const std::uint8_t* data, std::size_t size, std::string& error) {
+    Close();
+    impl_->mem = MemoryFile{data, size, 0};
+    int rc = ov_open_callbacks(&impl_->mem, &impl_->vf, nullptr, 0, kMemoryCallbacks);
+    if (rc < 0) {
+        error = OpenError(rc);
+        return false;
+    }
+    const vorbis_info* vi = ov_info(&impl_->vf, -1);
+    if (!vi || vi->channels < 1 || vi->channels > OggDecoder::kMaxChannels) {
+        ov_clear(&impl_->vf);
+        error = "unsupported channel count";
+        return false;
+    }
+    channels_ = vi->channels;
+    impl_->open = true;
+    impl_->failed = false;
+    return true;
+}
+
+void OggStream::Close() {
+    if (impl_ && impl_->open) ov_clear(&impl_->vf);
+    if (impl_) impl_->open = false;
+    channels_ = 0;
+}
+
+bool OggStream::isOpen() const { return impl_->open; }
+
+long OggStream::Read(float* out, long frames) {
+    if (!impl_->open || impl_->failed || frames <= 0) return 0;
+    long done = 0;
+    int section = 0;
+    while (done < frames) {
+        float** pcm = nullptr;
+        long n = ov_read_float(&impl_->vf, &pcm, static_cast<int>(std::min<long>(frames - done, 4096)), &section);
+        if (n == OV_HOLE) continue;  // a gap in the data: skip on to the next packet
+        if (n <= 0) {
+            if (n < 0) impl_->failed = true;
+            break;
+        }
+        for (long i = 0; i < n; ++i)
+            for (int c = 0; c < channels_; ++c) {
+                float v = pcm[c][i];
+                out[(done + i) * channels_ + c] = std::isfinite(v) ? v : 0.0f;
+            }
+        done += n;
+    }
+    return done;
+}
+
+bool OggStream::Seek(std::int64_t frame) {
+    if (!impl_->open) return false;
+    impl_->failed = false;
+    return ov_pcm_seek(&impl_->vf, std::max<std::int64_t>(0, frame)) == 0;
+}
+
+}  // namespace rifle
