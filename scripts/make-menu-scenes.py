@@ -436,9 +436,14 @@ def loading_screen():
 
 def sounds():
     return {"name": "Sounds", "components": [
-        {"type": "AudioSource", "playOnAwake": False},
-        {"type": "SoundManager", "btnSoundSource": "/Sounds", "btnSoundClip": "sounds/menu/click.wav",
-         "btnSoundClip2": "sounds/menu/go.wav"}]}
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.5, "bus": "ui"},
+        {"type": "SoundManager", "btnSoundSource": "/Sounds", "btnSoundClip": "sounds/ui/click.ogg",
+         "btnSoundClip2": "sounds/ui/go.ogg"}]}
+
+
+def menu_music():
+    return {"name": "MenuMusic", "components": [
+        {"type": "AudioSource", "clip": "music/menu.ogg", "loop": True, "playOnAwake": True, "volume": 0.6, "bus": "music"}]}
 
 
 def fps_menu():
@@ -454,7 +459,7 @@ def fps_menu():
         "menusprite": STORE_PAGE, "bg": "/Canvas/Background",
         "detailsPagePrefix": "https://play.google.com/store/apps/details?id=",
         "developerPage": "https://play.google.com/store/apps/developer?id=Korvane+Games"}]}
-    return {"name": "FPS_Menu", "objects": [sounds(), menu, offers_controller(), canvas]}
+    return {"name": "FPS_Menu", "objects": [sounds(), menu_music(), menu, offers_controller(), canvas]}
 
 
 def splash():

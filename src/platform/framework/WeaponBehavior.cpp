@@ -62,6 +62,7 @@ void WeaponBehavior::Describe(TypeInfo<WeaponBehavior>& t) {
         .field("projectileVisibleDelay", &WeaponBehavior::projectileVisibleDelay)
         .field("hitMask", &WeaponBehavior::hitMask)
         .field("fireSound", &WeaponBehavior::fireSound)
+        .field("tailSound", &WeaponBehavior::tailSound)
         .field("reloadSound", &WeaponBehavior::reloadSound)
         .field("emptySound", &WeaponBehavior::emptySound)
         .field("audioSource", &WeaponBehavior::audioSource)
@@ -237,6 +238,10 @@ void WeaponBehavior::Shot() {
     --bulletsLeft;
     ++shotsFired_;
     if (audioSource && fireSound) audioSource->PlayOneShot(fireSound);
+    if (audioSource && tailSound && Time::unscaledTime - lastTailAt_ >= 0.25) {
+        audioSource->PlayOneShot(tailSound, 0.6f);
+        lastTailAt_ = Time::unscaledTime;
+    }
     Transform* view = ViewTransform();
     const Vec3 origin = view->position();
     const Vec3 fwd = view->forward();

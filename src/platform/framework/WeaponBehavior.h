@@ -68,6 +68,7 @@ public:
     float projectileVisibleDelay = 0.05f; // a projectile's mesh shows after this
     int hitMask = ~(1 << 2);      // layers a shot can hit
     AudioClipRef fireSound;
+    AudioClipRef tailSound;  // the shot's echo off the world, started with it
     AudioClipRef reloadSound;
     AudioClipRef emptySound;
     Ref<AudioSource> audioSource;
@@ -123,6 +124,7 @@ private:
     float baseFov_ = 60.0f;
     Ref<GameObject> lastHit_;
     int shotsFired_ = 0;
+    double lastTailAt_ = -1e9;  // unscaled time of the last tail: fast fire rings one tail at a time
     RoutineId fireRoutine_;
     RoutineId reloadRoutine_;
 };
