@@ -1,4 +1,5 @@
-// Audio, animation and render data costs: the mixer callback, the audio
+// Audio, animation and render data costs: the mixer callback, a game
+// frame's mix of 32 voices with streamed music, the audio
 // system's frame with many spatial voices, curve evaluation, animator
 // parameter writes and clip playback with tracks (run in Release).
 
@@ -7,6 +8,7 @@
 #include "BenchEngine.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationCurve.h"
@@ -56,6 +58,83 @@ void BM_MixerRender(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n * 1024);
 }
 BENCHMARK(BM_MixerRender)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// One game frame's worth of sound (1/60 s: 800 frames at 48 kHz, stereo)
+// with 32 voices: 31 of the game's own clips decoded at load (the six
+// guns' shots and tails, explosions, shouts, steps...) and the menu music
+// streamed from its Ogg file, through the limiter. The figure the device
+// thread spends per game frame.
+void BM_MixerFrame32Voices(benchmark::State& state) {
+    std::vector<AudioClipRef> clips;
+    const std::string dir = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/";
+    for (const char* name : {"sounds/weapons/pistol_shot.ogg", "sounds/weapons/smg_shot.ogg", "sounds/weapons/rifle_shot.ogg",
+                             "sounds/weapons/shotgun_shot.ogg", "sounds/weapons/sniper_shot.ogg", "sounds/weapons/mg_shot.ogg",
+                             "sounds/weapons/rifle_tail.ogg", "sounds/weapons/mg_tail.ogg", "sounds/combat/explosion_near.ogg",
+                             "sounds/combat/rotor_loop.ogg", "sounds/voice/rifleman_alert.ogg", "sounds/steps/sand_0.ogg"}) {
+        std::string error;
+        AudioClipRef c = AudioClip::LoadAsset(dir + name, error);
+        if (!c) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        clips.push_back(c);
+    }
+    std::string error;
+    AudioClipRef music = AudioClip::LoadAsset(dir + "music/menu.ogg", error);
+    if (!music || !music->streamed) {
+        state.SkipWithError("music/menu.ogg did not load as a streamed clip");
+        return;
+    }
+    std::vector<MixVoice> voices;
+    for (int i = 0; i < 32; ++i) {
+        MixVoice v;
+        v.id = static_cast<std::uint64_t>(i + 1);
+        v.clip = i == 0 ? music.get() : clips[static_cast<std::size_t>(i) % clips.size()].get();
+        v.gainLeft = 0.3f;
+        v.gainRight = 0.2f;
+        v.pitch = 1.0f + 0.003f * static_cast<float>(i);
+        v.loop = true;
+        voices.push_back(v);
+    }
+    AudioMixer mixer(48000, 2);
+    mixer.Apply(voices.data(), voices.size(), 1.0f);
+    std::vector<float> out(800 * 2);
+    for (auto _ : state) {
+        mixer.Render(out.data(), 800);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 32 * 800);
+}
+BENCHMARK(BM_MixerFrame32Voices)->Unit(benchmark::kMicrosecond);
+
+// Loading every clip the game ships (assets/sounds and assets/music): the
+// time, and the memory the clips keep (decoded samples, or the Ogg bytes of
+// a streamed one) as the counters "clips", "keptMB" and "streamed".
+void BM_LoadEveryClip(benchmark::State& state) {
+    const std::filesystem::path assets = std::filesystem::path(RIFLEMAN_CONTENT_DIR) / "assets";
+    std::vector<std::string> files;
+    for (const char* dir : {"sounds", "music"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(assets / dir))
+            if (e.path().extension() == ".ogg" || e.path().extension() == ".wav") files.push_back(e.path().string());
+    double kept = 0, streamed = 0;
+    for (auto _ : state) {
+        kept = streamed = 0;
+        for (const std::string& f : files) {
+            std::string error;
+            AudioClipRef c = AudioClip::LoadAsset(f, error);
+            if (!c) {
+                state.SkipWithError((f + ": " + error).c_str());
+                return;
+            }
+            kept += static_cast<double>(c->memoryBytes());
+            streamed += c->streamed ? 1 : 0;
+        }
+    }
+    state.counters["clips"] = static_cast<double>(files.size());
+    state.counters["keptMB"] = kept / (1024.0 * 1024.0);
+    state.counters["streamed"] = streamed;
+}
+BENCHMARK(BM_LoadEveryClip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A frame of the engine with N looping spatial sources around a listener:
 // advancing voices, distance and pan, handing the list to the device.
