@@ -116,7 +116,7 @@ def menu_click(name, key, pos, size=(340, 70), **kw):
 
 def first_menu():
     # Hidden until the menu starts: the first launch opens the settings alone.
-    return obj("FirstMenu", [stretch()], active=False, children=[
+    return obj("FirstMenu", [stretch(), ads_caller("MainMenu")], active=False, children=[
         label("Title", "menu.title", pos=(0, 210), size=(900, 120), font=96, color=GOLD),
         label("Tagline", "splash.tagline", pos=(0, 130), size=(900, 40), font=26, color=DIM),
         menu_click("btnPlay", "menu.play", (0, 30), (380, 86), color=ACCENT, font=36),
@@ -349,7 +349,7 @@ def level_selection():
                                 "movementType": "Unrestricted"}],
                [obj("Content", [rt((0, 0), (1350, 420), (0, 0.5), pivot=(0, 0.5))], pages)])
     show_objective = [call(L + "/btnBriefing", "PanelSwitch", "Switch")]
-    return obj("LevelSelection", [stretch(), {"type": "LevelData", "chapterData": chapters},
+    return obj("LevelSelection", [stretch(), ads_caller("Selection"), {"type": "LevelData", "chapterData": chapters},
                                   {"type": "LevelSelectionController", "levelData": L, "playButton": L + "/btnStartMission",
                                    "weaponMenu": "/Canvas/WeaponPanel", "loadingScreen": "/Canvas/LoadingScreen",
                                    "scrollRect": L + "/ChapterView", "killText": L + "/KillText",
@@ -446,6 +446,26 @@ def menu_music():
         {"type": "AudioSource", "clip": "music/menu.ogg", "loop": True, "playOnAwake": True, "volume": 0.6, "bus": "music"}]}
 
 
+def ads_caller(location):
+    return {"type": "AdsCaller", "adLocation": location}
+
+
+def ad_objects():
+    # The configuration wakes first; the AdMob wrapper and Lovin (with the
+    # Chartboost listener) stay for the whole run. The identifiers are the
+    # sandbox networks' test values.
+    return [
+        {"name": "AdsIds", "components": [{
+            "type": "AdsIds", "bannerPosition": "Bottom", "bannerSize": "SmartBanner",
+            "chartboostId": "sandbox-chartboost-app", "chartboostSignature": "sandbox-chartboost-signature",
+            "adAppId": "sandbox-admob-app", "adMobBanner": "sandbox-admob-banner",
+            "adMobInterstitial": "sandbox-admob-interstitial", "applovinSdkKey": "sandbox-applovin-key",
+            "videoAdNetworkId": "sandbox-video-game"}]},
+        {"name": "AdMob", "components": [{"type": "AdMobWrapper"}]},
+        {"name": "Lovin", "components": [{"type": "Lovin", "MenuSceneName": 1}, {"type": "ChartBoostListeners"}]},
+    ]
+
+
 def fps_menu():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                             {"type": "RectTransform"}], [
@@ -459,7 +479,41 @@ def fps_menu():
         "menusprite": STORE_PAGE, "bg": "/Canvas/Background",
         "detailsPagePrefix": "https://play.google.com/store/apps/details?id=",
         "developerPage": "https://play.google.com/store/apps/developer?id=Korvane+Games"}]}
-    return {"name": "FPS_Menu", "objects": [sounds(), menu_music(), menu, offers_controller(), canvas]}
+    return {"name": "FPS_Menu", "objects": ad_objects() + [sounds(), menu_music(), menu, offers_controller(), canvas]}
+
+
+def ads_test():
+    # The ad test scene: two panels with their callers, and a manual panel
+    # with one button per network call.
+    T, S = "/Tester", "/Canvas/ShowAds"
+    tc = lambda op: [call(T, "AdsTest", op)]
+    sc = lambda op: [call(S, "ShowAds", op)]
+    simple = ["ChartBoostMMEnd", "ChartBoostGLEnd", "ChartBoostStatic", "ChartBoost", "AdMobBanner", "HideAdMobBanner",
+              "DestroyAdMobBanner", "AdMobInterstitial", "ShowAppLovin", "ShowAppLovinBanner", "HideAppLovinBanner",
+              "DestroyAppLovinBanner", "ShowVungle", "ShowVideoAdNetwork"]
+    rewarded = ["ShowAppLovinRewarded", "ShowVideoAdNetworkRewardedAd", "ShowRewardedAd", "VungleRewarded"]
+    grid = lambda names: [button(n, None, (-320 + (i % 3) * 320, 150 - (i // 3) * 64), (300, 54), sc(n), text=n, font=18)
+                          for i, n in enumerate(names)]
+    canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+                            {"type": "RectTransform"}], [
+        obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
+        label("Title", None, "Ad test", pos=(0, 320), size=(600, 60), font=40, color=GOLD),
+        button("BtnMainMenu", None, (-400, 250), (240, 56), tc("BtnMainMenu"), text="Main menu", font=22),
+        button("BtnSelection", None, (-130, 250), (240, 56), tc("BtnSelection"), text="Selection", font=22),
+        button("BtnGamePlay", None, (140, 250), (240, 56), tc("BtnGamePlay"), text="GamePlay", font=22),
+        obj("MainMenuPannel", [rt((480, 250), (200, 56)), ads_caller("MainMenu")],
+            [label("Label", None, "main menu", size=(200, 56), font=20, color=DIM)], active=False),
+        obj("selectionPannel", [rt((480, 250), (200, 56)), ads_caller("Selection")],
+            [label("Label", None, "selection", size=(200, 56), font=20, color=DIM)], active=False),
+        obj("ShowAds", [stretch(), {"type": "ShowAds", "simple": S + "/Simple", "rewarded": S + "/Rewarded"}], [
+            button("EnableSimple", None, (-160, 190), (300, 50), sc("EnableSimple"), text="Interstitials", font=20),
+            button("EnableRewarded", None, (160, 190), (300, 50), sc("EnableRewarded"), text="Rewarded", font=20),
+            obj("Simple", [stretch()], grid(simple), active=False),
+            obj("Rewarded", [stretch()], grid(rewarded), active=False)])])
+    return {"name": "AdsTest", "objects": ad_objects() + [
+        {"name": "Tester", "components": [{"type": "AdsTest", "MainMenuPannel": "/Canvas/MainMenuPannel",
+                                           "selectionPannel": "/Canvas/selectionPannel"}]},
+        canvas]}
 
 
 def splash():
@@ -489,4 +543,5 @@ def write(name, scene, keep_objects=()):
 
 
 write("FPS_Menu", fps_menu())
+write("AdsTest", ads_test())
 write("Splash", splash(), keep_objects=True)

@@ -29,7 +29,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "AdOverlay.h"
 #include "ScriptedFight.h"
+#include "platform/adnetworks/AdSandbox.h"
+#include "platform/adnetworks/RemoteSettings.h"
 
 namespace {
 
@@ -492,6 +495,18 @@ int PlayWindowed(const Options& o) {
     GlRenderer::SetActive(&renderer);
     win.UpdateSize();
 
+    // The sandbox ad networks: fill rates and ad lengths for a desktop run.
+    {
+        const char* env = std::getenv("RIFLEMAN_ADS_SANDBOX");
+        const std::string path = env && *env ? env : Assets::FullPath("ads/sandbox.json");
+        std::string adError;
+        if (!AdSandbox::LoadSettingsFile(path, adError)) Log::Error("Ads: " + adError);
+    }
+    AdOverlay adOverlay;
+    // The remote settings arrive a few frames in (the splash takes two
+    // seconds), in time for the menu's ad configuration.
+    RemoteSettings::Fetch();
+
     InputSystem* input = GetSystem<InputSystem>();
     DesktopControls controls;
     if (!controls.LoadFile(Assets::FullPath(DesktopControls::kPath), error)) Log::Error("Input: " + error);
@@ -539,6 +554,11 @@ int PlayWindowed(const Options& o) {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     const bool down = e.type == SDL_KEYDOWN;
+                    // An ad on screen takes the keys: Escape presses its button.
+                    if (AdSandbox::OnScreen()) {
+                        if (down && e.key.keysym.sym == SDLK_ESCAPE) AdSandbox::PressButton();
+                        break;
+                    }
                     if (e.key.keysym.sym == SDLK_LALT) altHeld = down;
                     if (e.key.repeat) break;
                     // The binding table spells keys as SDL names them, without case.
@@ -556,6 +576,10 @@ int PlayWindowed(const Options& o) {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
+                    if (AdSandbox::OnScreen()) {
+                        if (e.type == SDL_MOUSEBUTTONDOWN) adOverlay.Click(win.ToScreen(e.button.x, e.button.y));
+                        break;
+                    }
                     if (!input) break;
                     const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
                     if (!captured) input->SetMousePosition(win.ToScreen(e.button.x, e.button.y));
@@ -595,7 +619,7 @@ int PlayWindowed(const Options& o) {
         // The mouse looks around while the mission's controls are up and
         // the game runs; holding Alt frees it to click the on-screen controls.
         bool wantCapture = false;
-        if (input && !altHeld && Time::timeScale > 0)
+        if (input && !altHeld && Time::timeScale > 0 && !AdSandbox::OnScreen())
             for (ControlSet* s : input->controlSets())
                 if (s->IsActive()) wantCapture = true;
         if (wantCapture != captured) {
@@ -614,12 +638,21 @@ int PlayWindowed(const Options& o) {
             Vec2 look = controls.LookMotion(static_cast<float>(smoothDt));
             if (look != Vec2(0, 0)) input->AddMouseMotion(settings.MouseMotion(look));
         }
-        engine.Frame(static_cast<float>(smoothDt));
-        // --quality pins the level for the run: the settings panel's start
-        // still applies and saves the saved level as it does, and the
-        // client puts its own back before the frame is drawn.
-        if (o.quality >= 0 && QualitySettings::GetQualityLevel() != std::clamp(o.quality, 0, QualitySettings::kLevelCount - 1))
-            QualitySettings::SetQualityLevel(o.quality);
+        if (AdSandbox::OnScreen()) {
+            // The game stands still under an ad; the ad runs on real time,
+            // and its results and events arrive on the client's later frames.
+            const double real = std::fmin(dt, 0.1);
+            AdSandbox::AdvanceScreen(real);
+            AdSandbox::Pump(real);
+        } else {
+            engine.Frame(static_cast<float>(smoothDt));
+            // --quality pins the level for the run: the settings panel's start
+            // still applies and saves the saved level as it does, and the
+            // client puts its own back before the frame is drawn.
+            if (o.quality >= 0 && QualitySettings::GetQualityLevel() != std::clamp(o.quality, 0, QualitySettings::kLevelCount - 1))
+                QualitySettings::SetQualityLevel(o.quality);
+        }
+        adOverlay.Update();
         renderer.Render(win.drawW, win.drawH, 0);
         if (firstFrame) {
             std::printf("rifleman: first frame %.3f s after start\n", std::chrono::duration<double>(Clock::now() - start).count());

@@ -1,6 +1,6 @@
 #include "ads/AdsIds.h"
 
-#include "platform/adnetworks/AppLovin.h"
+#include "ads/Lovin.h"
 #include "platform/adnetworks/RemoteSettings.h"
 #include "platform/adnetworks/VideoAdNetwork.h"
 #include "platform/engine/Application.h"
@@ -51,8 +51,8 @@ void AdsIds::Awake() {
         BannerView = false;
         AdsOn = false;
     }
-    // AppLovin's listener component takes the key up at its own start.
-    AppLovin::SetSdkKey(applovinSdkKey);
+    // Lovin hands it to the SDK at its own start step.
+    Lovin::sdkKey = applovinSdkKey;
     VideoAdNetwork::Initialize(videoAdNetworkId, false);
     AdMob::Configure(AdMobSettings{adAppId, bannerPosition, bannerSize, adMobBanner, adMobInterstitial});
 }

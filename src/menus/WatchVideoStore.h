@@ -10,7 +10,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/adnetworks/RewardedVideoNetwork.h"
+#include "platform/adnetworks/ShowResult.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/ui/Text.h"
 #include "state/SoundManager.h"

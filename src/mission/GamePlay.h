@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/adnetworks/RewardedVideoNetwork.h"
+#include "platform/adnetworks/ShowResult.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"

@@ -12,7 +12,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeInfo.h"
-#include "platform/adnetworks/RewardedVideoNetwork.h"
+#include "platform/adnetworks/ShowResult.h"
 #include "state/RewardHooks.h"
 
 class RewardData : public rifle::Component {

@@ -1,9 +1,9 @@
-// The ad configuration run and the networks' stand-ins.
+// The ad configuration run.
 
 #include "EngineFixture.h"
 #include "ads/AdsIds.h"
+#include "ads/Lovin.h"
 #include "platform/adnetworks/AdMob.h"
-#include "platform/adnetworks/AppLovin.h"
 #include "platform/adnetworks/VideoAdNetwork.h"
 #include "platform/engine/Application.h"
 
@@ -45,7 +45,7 @@ TEST_F(AdsIdsTest, EachLoadResetsTheSharedSettingsAndHandsOverTheIds) {
         EXPECT_FALSE(AdsIds::BannerView);
         EXPECT_FALSE(AdsIds::AdsOn);
     }
-    EXPECT_EQ(AppLovin::SdkKey(), "key-1");
+    EXPECT_EQ(Lovin::sdkKey, "key-1");
     EXPECT_TRUE(VideoAdNetwork::IsInitialized());
     EXPECT_EQ(VideoAdNetwork::GameId(), "game-1");
     const AdMobSettings& s = AdMob::Settings();
@@ -54,18 +54,4 @@ TEST_F(AdsIdsTest, EachLoadResetsTheSharedSettingsAndHandsOverTheIds) {
     EXPECT_EQ(s.interstitialUnitId, "inter-1");
     EXPECT_EQ(s.bannerPosition, BannerPosition::TopRight);
     EXPECT_EQ(s.bannerSize, BannerSize::SmartBanner);
-}
-
-// Until a sandbox network backs them, nothing is ready; a show asked for
-// anyway still answers its callback, with a failure, so no caller waits.
-TEST_F(AdsIdsTest, StandInNetworksHaveNoVideoAndFailAShow) {
-    EXPECT_FALSE(VideoAdNetwork::IsReady("rewardedVideo"));
-    EXPECT_FALSE(AppLovin::IsIncentInterstitialReady());
-    EXPECT_FALSE(AdMob::HasBanner());
-    int calls = 0;
-    ShowResult got = ShowResult::Finished;
-    VideoAdNetwork::Show("rewardedVideo", {[&](ShowResult r) { ++calls; got = r; }});
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(got, ShowResult::Failed);
-    AppLovin::ShowRewardedInterstitial();  // no callback to call; must not crash
 }

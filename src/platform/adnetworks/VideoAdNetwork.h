@@ -1,19 +1,27 @@
 #pragma once
-// The video-ad network: placements by name, a rewarded show with a result
-// callback. The network behind it can be swapped (the sandbox network, a
-// test double); by default it has no video ready.
+// The video-ad network (sandbox): placements by name, shows with a result
+// callback. Once initialised with a game id it loads its placements on its
+// own, and again after each show; a show of a placement that is not ready
+// answers Failed. The result always arrives on a later frame.
+//
+// Placements: "rewardedVideo" (a rewarded video: it offers Skip) and the
+// default placement kDefaultPlacement, shown between screens with no
+// result awaited.
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/adnetworks/RewardedVideoNetwork.h"
+#include "platform/adnetworks/ShowResult.h"
 
 namespace rifle {
 
 class VideoAdNetwork {
 public:
+    static constexpr std::string_view kNetwork = "VideoAdNetwork";
+    static constexpr std::string_view kDefaultPlacement = "default";
+    static constexpr std::string_view kRewardedPlacement = "rewardedVideo";
+
     struct ShowOptions {
         std::function<void(ShowResult)> resultCallback;
     };
@@ -23,11 +31,7 @@ public:
     static const std::string& GameId();
 
     static bool IsReady(std::string_view placement);
-    static void Show(std::string_view placement, ShowOptions options);
-
-    // Replaces the network (nullptr restores the stand-in).
-    static void SetBackend(std::unique_ptr<RewardedVideoNetwork> backend);
-    static RewardedVideoNetwork& Backend();
+    static void Show(std::string_view placement, ShowOptions options = {});
 };
 
 }  // namespace rifle

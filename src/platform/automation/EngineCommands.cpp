@@ -129,12 +129,15 @@ RIFLEMAN_DRIVER_COMMAND("call", [](const Json& cmd) -> Json {
     return op->call(c, args, GlobalValueContext::Get());
 });
 
+// A static field of GlobalConstant, or of another registered class with
+// "class" (the ad settings of AdsIds).
 RIFLEMAN_DRIVER_COMMAND("global", [](const Json& cmd) -> Json {
-    const TypeDesc* d = TypeRegistry::Find("GlobalConstant");
-    if (!d) throw CommandError("the shared game state is not part of this build");
+    const std::string cls = cmd.contains("class") ? Automation::RequireString(cmd, "class") : "GlobalConstant";
+    const TypeDesc* d = TypeRegistry::Find(cls);
+    if (!d) throw CommandError(cls == "GlobalConstant" ? "the shared game state is not part of this build" : "no class named '" + cls + "'");
     std::string name = Automation::RequireString(cmd, "field");
     const StaticFieldInfo* f = d->FindStaticField(name);
-    if (!f) throw CommandError("GlobalConstant has no field '" + name + "'");
+    if (!f) throw CommandError(cls + " has no field '" + name + "'");
     if (cmd.contains("value")) f->set(cmd["value"], GlobalValueContext::Get());
     return f->get();
 });

@@ -1,0 +1,83 @@
+#include "AdOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/adnetworks/AdSandbox.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace rifle {
+
+namespace {
+
+GameObject* Child(GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
+    GameObject* go = Engine::Get().CreateObject(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+}
+
+Text* Label(GameObject* parent, const char* name, Vec2 pos, Vec2 size, int fontSize, Color color) {
+    GameObject* go = Child(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    auto* t = go->AddComponent<Text>();
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    return t;
+}
+
+}  // namespace
+
+void AdOverlay::Build() {
+    Engine& engine = Engine::Get();
+    GameObject* root = engine.CreateObject("TestAdOverlay");
+    DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortOrder = 32000;  // over every game canvas
+    canvas->matchWidthOrHeight = 0.5f;
+    root->AddComponent<RectTransform>();
+    GameObject* back = Child(root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    back->AddComponent<Image>()->color = Color{0.05f, 0.06f, 0.09f, 1};
+    GameObject* frame = Child(root, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 420});
+    frame->AddComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f, 1};
+    Label(frame, "Heading", {0, 130}, {880, 110}, 96, Color{1, 0.82f, 0.3f, 1})->text = "Test Ad";
+    title_ = Label(frame, "Network", {0, 20}, {880, 60}, 36, Color{1, 1, 1, 1});
+    countdown_ = Label(frame, "Countdown", {0, -60}, {880, 50}, 28, Color{0.75f, 0.8f, 0.9f, 1});
+    button_ = Child(root, "Close", {1, 1}, {1, 1}, {-110, -60}, {180, 64});
+    button_->AddComponent<Image>()->color = Color{0.85f, 0.3f, 0.25f, 1};
+    buttonRect_ = button_->GetComponent<RectTransform>();
+    buttonLabel_ = Label(button_, "Label", {0, 0}, {180, 64}, 30, Color{1, 1, 1, 1});
+    root_ = Ref<GameObject>(root);
+}
+
+void AdOverlay::Update() {
+    const AdSandbox::Showing* ad = AdSandbox::OnScreen();
+    if (!ad) {
+        if (GameObject* root = root_.get()) DestroyImmediate(root);
+        root_ = {};
+        return;
+    }
+    if (!root_.get()) Build();
+    const AdSandbox::Settings& s = AdSandbox::GetSettings();
+    title_->text = ad->network + "  ·  " + ad->placement + (ad->rewarded ? "  (rewarded video)" : "  (interstitial)");
+    const double length = ad->rewarded ? s.videoSeconds : s.interstitialSeconds;
+    const int left = static_cast<int>(std::ceil(std::max(0.0, length - ad->elapsed)));
+    countdown_->text = (ad->rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s";
+    const bool showing = AdSandbox::ButtonShowing();
+    if (button_->activeSelf() != showing) button_->SetActive(showing);
+    buttonLabel_->text = ad->rewarded ? "Skip" : "Close";
+}
+
+bool AdOverlay::Click(Vec2 screenPoint) {
+    if (!root_.get() || !AdSandbox::ButtonShowing() || !buttonRect_->ContainsScreenPoint(screenPoint)) return false;
+    return AdSandbox::PressButton();
+}
+
+}  // namespace rifle
