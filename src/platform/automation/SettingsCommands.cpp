@@ -1,5 +1,6 @@
 // Driver commands for the app settings the menus touch: network
-// reachability, the quality level and the current language.
+// reachability, the quality level, the current language and the app's
+// identifier.
 
 #include "platform/automation/Automation.h"
 #include "platform/engine/Application.h"
@@ -35,6 +36,10 @@ RIFLEMAN_DRIVER_COMMAND("quality", [](const Json& cmd) -> Json {
     }
     return QualitySettings::GetQualityLevel();
 });
+
+// {"op":"app"}: the app's own identity, {"identifier": "com.korvane.rifleman"}
+// (the "application" section of scenes/project.json).
+RIFLEMAN_DRIVER_COMMAND("app", [](const Json&) -> Json { return Json{{"identifier", Application::Identifier()}}; });
 
 RIFLEMAN_DRIVER_COMMAND("language", [](const Json&) -> Json { return Localization::CurrentLanguage(); });
 

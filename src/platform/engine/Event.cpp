@@ -60,6 +60,17 @@ void Event::Invoke(const GameObject* sender, const Json& value) const {
     for (const auto& l : hold->listeners) l(value);
 }
 
+void Event::RemoveListener(std::uint64_t id) {
+    if (!state_) return;
+    for (std::size_t i = 0; i < state_->listenerIds.size(); ++i) {
+        if (state_->listenerIds[i] != id) continue;
+        State& s = Mutable();
+        s.listeners.erase(s.listeners.begin() + static_cast<std::ptrdiff_t>(i));
+        s.listenerIds.erase(s.listenerIds.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
 Event ValueTraits<Event>::Read(const Json& j, const ValueContext& ctx) {
     Event ev;
     if (j.is_null()) return ev;

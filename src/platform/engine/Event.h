@@ -6,6 +6,7 @@
 //   "onClick": [{"target": "/Mission", "component": "GamePlay",
 //                "operation": "BtnClick", "arg": "$name"}]
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,12 +34,23 @@ public:
 
     const std::vector<Binding>& bindings() const;
     void AddBinding(Binding b) { Mutable().bindings.push_back(std::move(b)); }
-    void AddListener(std::function<void()> f) {
-        Mutable().listeners.push_back([f = std::move(f)](const Json&) { f(); });
+    // Each returns an id that RemoveListener takes (ids are never reused).
+    std::uint64_t AddListener(std::function<void()> f) {
+        return AddValueListener([f = std::move(f)](const Json&) { f(); });
     }
-    void AddValueListener(std::function<void(const Json&)> f) { Mutable().listeners.push_back(std::move(f)); }
+    std::uint64_t AddValueListener(std::function<void(const Json&)> f) {
+        State& s = Mutable();
+        s.listeners.push_back(std::move(f));
+        s.listenerIds.push_back(++nextListenerId_);
+        return nextListenerId_;
+    }
+    // Removes one code listener; bindings from the scene stay.
+    void RemoveListener(std::uint64_t id);
     void RemoveAllListeners() {
-        if (state_ && !state_->listeners.empty()) Mutable().listeners.clear();
+        if (state_ && !state_->listeners.empty()) {
+            Mutable().listeners.clear();
+            Mutable().listenerIds.clear();
+        }
     }
     size_t ListenerCount() const { return state_ ? state_->listeners.size() + state_->bindings.size() : 0; }
 
@@ -52,10 +64,12 @@ private:
     struct State {
         std::vector<Binding> bindings;
         std::vector<std::function<void(const Json&)>> listeners;
+        std::vector<std::uint64_t> listenerIds;  // beside listeners
     };
     // Copy-on-write: a running Invoke (or a copy of the event) shares the state.
     State& Mutable();
     std::shared_ptr<State> state_;
+    static inline std::uint64_t nextListenerId_ = 0;
 };
 
 template <>
