@@ -36,7 +36,8 @@ GUNS = [(key, price, round(clip / MAX_CLIP, 3), round(rng / MAX_RANGE, 3), round
 OFFERS = [(1, 500), (3, 2000), (5, 4000), (10, 10000)]  # views required, coins paid
 # Kill targets per level (the mission scenes' tables) and C4 points.
 KILLS = [3, 5, 7, 9, 12, 15]
-C4 = [0, 0, 1, 1, 2, 2]
+# The charges each level holds: one on the third and one on the sixth.
+C4 = [0, 0, 1, 0, 0, 1]
 CHAPTERS = ["levels.chapter0", "levels.chapter1", "levels.chapter2"]
 LANGUAGE_KEYS = ["lang.english", "lang.chinese", "lang.japanese", "lang.korean", "lang.spanish", "lang.french"]
 DROPDOWN = ["English", "中文", "日本語", "한국어", "Español"]
@@ -125,6 +126,10 @@ def first_menu():
         menu_click("btnRateUs", "menu.rateus", (-330, -290), (260, 56), font=22),
         menu_click("btnMore", "menu.more", (0, -290), (260, 56), font=22),
         menu_click("btnQuit", "menu.quit", (330, -290), (260, 56), font=22),
+        # The offers over this page, pausing (the offers' own button).
+        obj("BtnWatchVideoPannel", [rt((-120, -50), (200, 56), (1, 1)), image((0.55, 0.42, 0.1, 1)),
+                                    {"type": "Button", "onClick": [call("/Offers", "WatchVideoStore", "BtnClick", "$name")]}],
+            [label("Label", "menu.getcoins", "", (0, 0), (200, 56), 22)]),
     ])
 
 
@@ -359,7 +364,7 @@ def level_selection():
         view,
         button("btnLeft", None, (-300, 30), (90, 90), lc("Left"), text="<", font=48),
         button("btnRight", None, (300, 30), (90, 90), lc("Right"), text=">", font=48),
-        label("LevelText", "levels.pick", pos=(-200, -230), size=(300, 50), font=30, color=GOLD, align="MiddleRight"),
+        label("LevelText", "levels.pick", pos=(-240, -230), size=(360, 50), font=30, color=GOLD, align="MiddleRight"),
         label("KillsLabel", "levels.kills", pos=(40, -230), size=(140, 50), font=24, align="MiddleRight"),
         label("KillText", None, "", pos=(175, -230), size=(100, 50), font=30, color=GOLD, align="MiddleLeft"),
         obj("btnBriefing", [rt((-150, -300), (240, 60)), image(BUTTON),
