@@ -13,6 +13,9 @@ import json, os
 FONT = "fonts/wqy-microhei.ttc"   # the system font that draws all six scripts
 STORE_PAGE = "menus/bg_store.png"
 MENU_PAGE = "menus/bg_menu.png"
+# The first page's backdrop: the dunes over a clear sky, in front of the
+# clouds that drift across the menu camera's sky.
+MENU_DUNES = "menus/bg_menu_dunes.png"
 
 # The framework's weapon set, in its order (the player template's guns).
 # Gun 0 is free and owned, gun 1 is every new player's default unlock; a won
@@ -471,10 +474,30 @@ def ad_objects():
     ]
 
 
+def sky():
+    # The menu camera sees the dusk sky 16 m off and the clouds 14 m off,
+    # which come in at x 15, heights 2 to 4, and go at x -15; three clouds
+    # at a time, each replaced by a new one as it leaves (EnvironmentScript).
+    return [
+        {"name": "MenuCamera", "position": [0, 0.5, -14], "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 1, "farClipPlane": 40, "clearFlags": "SolidColor",
+             "backgroundColor": [0.14, 0.11, 0.09, 1]}]},
+        {"name": "Sky", "position": [0, 0.5, 2], "scale": [14, 14, 1], "components": [
+            {"type": "SpriteRenderer", "sprite": "menus/sky_menu.png", "sortingOrder": -10}]},
+        {"name": "Env", "components": [{"type": "EnvironmentScript", "clouds": ["MenuCloud%d" % i for i in range(6)]}
+                                       for _ in range(3)]},
+    ]
+
+
+def cloud_template(i):
+    return {"name": "MenuCloud%d" % i, "scale": [5, 5, 1], "components": [
+        {"type": "SpriteRenderer", "sprite": "menus/cloud%d.png" % i}, {"type": "CloudScript"}]}
+
+
 def fps_menu():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                             {"type": "RectTransform"}], [
-        obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
+        obj("Background", [stretch(), image(WHITE, MENU_DUNES, raycastTarget=False)]),
         first_menu(), settings_panel(), desktop_panel(), quit_panel(), store_panel(), level_selection(), objective_panel(),
         offers_panel(), loading_screen()])
     menu = {"name": "Menu", "components": [{
@@ -484,7 +507,7 @@ def fps_menu():
         "menusprite": STORE_PAGE, "bg": "/Canvas/Background",
         "detailsPagePrefix": "https://play.google.com/store/apps/details?id=",
         "developerPage": "https://play.google.com/store/apps/developer?id=Korvane+Games"}]}
-    return {"name": "FPS_Menu", "objects": ad_objects() + [sounds(), menu_music(), menu, offers_controller(), canvas]}
+    return {"name": "FPS_Menu", "objects": ad_objects() + [sounds(), menu_music(), menu, offers_controller()] + sky() + [canvas]}
 
 
 def ads_test():
@@ -549,4 +572,8 @@ def write(name, scene, keep_objects=()):
 
 write("FPS_Menu", fps_menu())
 write("AdsTest", ads_test())
+for i in range(6):
+    with open(os.path.join("scenes", "templates", "MenuCloud%d.template.json" % i), "w", encoding="utf-8") as f:
+        json.dump(cloud_template(i), f, ensure_ascii=False, indent=1)
+        f.write("\n")
 write("Splash", splash(), keep_objects=True)

@@ -27,6 +27,31 @@ def menu_bg(x, y):
     return sky
 png("bg_menu.png", 256, 144, menu_bg)
 
+# The first menu's backdrop in two layers, so clouds can drift between them:
+# the dusk sky alone (drawn by the menu's camera behind the clouds) and the
+# dunes alone over a clear sky (the page's background picture, in front).
+def menu_sky(x, y):
+    return mix((36, 28, 22, 255), (120, 74, 40, 255), y / 143)
+png("sky_menu.png", 256, 144, menu_sky)
+
+def menu_dunes(x, y):
+    px = menu_bg(x, y)
+    dune = 104 + 12 * math.sin(x / 23.0) + 7 * math.sin(x / 9.0 + 1)
+    return px if y > dune else [0, 0, 0, 0]
+png("bg_menu_dunes.png", 256, 144, menu_dunes)
+
+# Six clouds: soft warm puffs, each a few overlapping round blobs.
+def cloud(seed):
+    blobs = [(16 + 8 * i + (seed * 7 + i * 5) % 6, 18 + (seed + i * 3) % 6 - 3, 9 + (seed * 3 + i * 2) % 6) for i in range(4 + seed % 3)]
+    def px(x, y):
+        d = max((1 - math.hypot(x - bx, (y - by) * 1.4) / r) for bx, by, r in blobs)
+        a = max(0.0, min(1.0, d * 3))
+        shade = 0.85 + 0.15 * (1 - y / 31)
+        return [int(235 * shade), int(196 * shade), int(160 * shade), int(200 * a)]
+    return px
+for i in range(6):
+    png("cloud%d.png" % i, 64, 32, cloud(i))
+
 def store_bg(x, y):
     base = mix((28, 33, 38, 255), (12, 14, 17, 255), y / 143)
     if (x + y) % 16 == 0:
