@@ -48,8 +48,17 @@ void AdOverlay::Build() {
     GameObject* frame = Child(root, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 420});
     frame->AddComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f, 1};
     Label(frame, "Heading", {0, 130}, {880, 110}, 96, Color{1, 0.82f, 0.3f, 1})->text = "Test Ad";
-    title_ = Label(frame, "Network", {0, 20}, {880, 60}, 36, Color{1, 1, 1, 1});
-    countdown_ = Label(frame, "Countdown", {0, -60}, {880, 50}, 28, Color{0.75f, 0.8f, 0.9f, 1});
+    title_ = Label(frame, "Network", {0, 20}, {880, 60}, 40, Color{1, 1, 1, 1});
+    kind_ = Label(frame, "Kind", {0, -35}, {880, 40}, 26, Color{0.75f, 0.8f, 0.9f, 1});
+    countdown_ = Label(frame, "Countdown", {0, -95}, {880, 40}, 26, Color{0.75f, 0.8f, 0.9f, 1});
+    GameObject* track = Child(frame, "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {760, 18});
+    track->AddComponent<Image>()->color = Color{0.08f, 0.1f, 0.15f, 1};
+    GameObject* bar = Child(track, "Progress", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    progress_ = bar->AddComponent<Image>();
+    progress_->color = Color{1, 0.82f, 0.3f, 1};
+    progress_->type = ImageType::Filled;
+    progress_->fillMethod = FillMethod::Horizontal;
+    progress_->fillOrigin = 0;
     button_ = Child(root, "Close", {1, 1}, {1, 1}, {-110, -60}, {180, 64});
     button_->AddComponent<Image>()->color = Color{0.85f, 0.3f, 0.25f, 1};
     buttonRect_ = button_->GetComponent<RectTransform>();
@@ -66,9 +75,11 @@ void AdOverlay::Update() {
     }
     if (!root_.get()) Build();
     const AdSandbox::Settings& s = AdSandbox::GetSettings();
-    title_->text = ad->network + "  ·  " + ad->placement + (ad->rewarded ? "  (rewarded video)" : "  (interstitial)");
+    title_->text = ad->network + "  \u00b7  " + ad->placement;
+    kind_->text = ad->rewarded ? "rewarded video" : "interstitial";
     const double length = ad->rewarded ? s.videoSeconds : s.interstitialSeconds;
     const int left = static_cast<int>(std::ceil(std::max(0.0, length - ad->elapsed)));
+    progress_->SetFillAmount(length > 0 ? static_cast<float>(ad->elapsed / length) : 1.0f);
     countdown_->text = (ad->rewarded ? "Reward in " : "Closes in ") + std::to_string(left) + " s";
     const bool showing = AdSandbox::ButtonShowing();
     if (button_->activeSelf() != showing) button_->SetActive(showing);

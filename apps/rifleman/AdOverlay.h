@@ -11,6 +11,7 @@
 
 namespace rifle {
 
+class Image;
 class Text;
 class RectTransform;
 
@@ -26,7 +27,9 @@ private:
     void Build();
     Ref<GameObject> root_;
     Text* title_ = nullptr;
+    Text* kind_ = nullptr;
     Text* countdown_ = nullptr;
+    Image* progress_ = nullptr;
     GameObject* button_ = nullptr;
     Text* buttonLabel_ = nullptr;
     RectTransform* buttonRect_ = nullptr;
