@@ -190,8 +190,6 @@ void AdSandbox::Pump(double dt) {
     for (Pending& p : due) p.fn();
 }
 
-bool AdSandbox::HasPending() { return !S().pending.empty(); }
-
 bool AdSandbox::Show(std::string network, std::string placement, bool rewarded, std::function<void(ShowResult)> done) {
     if (S().showing) return false;
     S().showing = Showing{std::move(network), std::move(placement), rewarded, 0, std::move(done)};

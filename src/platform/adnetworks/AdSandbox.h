@@ -80,7 +80,6 @@ public:
     // Advances the sandbox clock by `dt` unscaled seconds and runs what is
     // due and was asked for before this pump began.
     static void Pump(double dt);
-    static bool HasPending();
 
     // The ad on screen.
     struct Showing {
