@@ -520,7 +520,7 @@ def ads_test():
               "DestroyAdMobBanner", "AdMobInterstitial", "ShowAppLovin", "ShowAppLovinBanner", "HideAppLovinBanner",
               "DestroyAppLovinBanner", "ShowVungle", "ShowVideoAdNetwork"]
     rewarded = ["ShowAppLovinRewarded", "ShowVideoAdNetworkRewardedAd", "ShowRewardedAd", "VungleRewarded"]
-    grid = lambda names: [button(n, None, (-320 + (i % 3) * 320, 150 - (i // 3) * 64), (300, 54), sc(n), text=n, font=18)
+    grid = lambda names: [button(n, None, (-320 + (i % 3) * 320, 110 - (i // 3) * 64), (300, 54), sc(n), text=n, font=18)
                           for i, n in enumerate(names)]
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                             {"type": "RectTransform"}], [
