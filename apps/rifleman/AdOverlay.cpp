@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/adnetworks/AdMob.h"
 #include "platform/adnetworks/AdSandbox.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -33,7 +34,60 @@ Text* Label(GameObject* parent, const char* name, Vec2 pos, Vec2 size, int fontS
     return t;
 }
 
+// A banner's size in canvas units (a smart banner spans the width) and its
+// anchor.
+Vec2 BannerSizeOf(BannerSize size) {
+    switch (size) {
+        case BannerSize::Banner: return {320, 50};
+        case BannerSize::SmartBanner: return {0, 50};
+        case BannerSize::MediumRectangle: return {300, 250};
+        case BannerSize::IABBanner: return {468, 60};
+        case BannerSize::Leaderboard: return {728, 90};
+    }
+    return {320, 50};
+}
+
+Vec2 BannerAnchorOf(BannerPosition position) {
+    switch (position) {
+        case BannerPosition::Bottom: return {0.5f, 0};
+        case BannerPosition::Top: return {0.5f, 1};
+        case BannerPosition::TopLeft: return {0, 1};
+        case BannerPosition::TopRight: return {1, 1};
+        case BannerPosition::BottomLeft: return {0, 0};
+        case BannerPosition::BottomRight: return {1, 0};
+        case BannerPosition::Center: return {0.5f, 0.5f};
+    }
+    return {0.5f, 0};
+}
+
 }  // namespace
+
+void AdOverlay::UpdateBanner() {
+    const bool show = AdMob::BannerVisible() && !AdSandbox::OnScreen();
+    if (!show) {
+        if (GameObject* b = banner_.get()) DestroyImmediate(b);
+        banner_ = {};
+        return;
+    }
+    if (banner_.get()) return;
+    const AdMobSettings& s = AdMob::Settings();
+    GameObject* root = Engine::Get().CreateObject("TestBanner");
+    DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortOrder = 31999;
+    canvas->matchWidthOrHeight = 0.5f;
+    root->AddComponent<RectTransform>();
+    const Vec2 size = BannerSizeOf(s.bannerSize);
+    const Vec2 anchor = BannerAnchorOf(s.bannerPosition);
+    // A smart banner stretches across; the others sit at their anchor.
+    const bool wide = size.x == 0;
+    GameObject* strip = Child(root, "Banner", wide ? Vec2{0, anchor.y} : anchor, wide ? Vec2{1, anchor.y} : anchor, {0, 0}, size);
+    strip->GetComponent<RectTransform>()->pivot = anchor;
+    strip->AddComponent<Image>()->color = Color{0.16f, 0.2f, 0.3f, 0.95f};
+    Text* t = Label(strip, "Label", {0, 0}, {wide ? 1280.0f : size.x, size.y}, 22, Color{1, 0.82f, 0.3f, 1});
+    t->text = "Test Banner  \u00b7  AdMob  \u00b7  " + std::string(EnumNames<BannerSize>::kNames[static_cast<int>(s.bannerSize)]);
+    banner_ = Ref<GameObject>(root);
+}
 
 void AdOverlay::Build() {
     Engine& engine = Engine::Get();
@@ -67,6 +121,7 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::Update() {
+    UpdateBanner();
     const AdSandbox::Showing* ad = AdSandbox::OnScreen();
     if (!ad) {
         if (GameObject* root = root_.get()) DestroyImmediate(root);

@@ -3,7 +3,8 @@
 // naming the network and the placement, with a countdown and a close button
 // (Skip on a rewarded video) once the button's time has come. It is built
 // from UI objects kept across scene loads while an ad is on screen, and
-// removed when the ad goes.
+// removed when the ad goes. AdMob's banner, while it shows, is a strip of
+// its size at its position.
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -25,7 +26,9 @@ public:
 
 private:
     void Build();
+    void UpdateBanner();
     Ref<GameObject> root_;
+    Ref<GameObject> banner_;
     Text* title_ = nullptr;
     Text* kind_ = nullptr;
     Text* countdown_ = nullptr;

@@ -351,7 +351,7 @@ private:
             fightWantsBullet_ = j.value("lastBullet", false);
             fightUntilBullet_ = j.value("until", "") == "lastBullet";
             fightStart_ = now;
-        } else if (j.contains("key")) {
+        } else if (j.contains("key") && !j.contains("op")) {  // a driver command may carry a "key" (prefs, remote)
             SDL_Event e{};
             e.type = j.value("down", true) ? SDL_KEYDOWN : SDL_KEYUP;
             e.key.keysym.sym = SDL_GetKeyFromName(j["key"].get<std::string>().c_str());
