@@ -131,4 +131,94 @@ TEST_F(AnimatorTest, BadParameterDeclarationsFailTheLoad) {
     }
 }
 
+
+// States picked by parameters: a soldier whose Leg a walk turns 90° about X
+// (fading in over 0.5 s), an upper-body aim that turns the Arm under Spine
+// 90° about Y (and would turn the Leg, which its layer leaves alone), a
+// one-shot flinch on a trigger and a death that overrides it.
+class AnimatorStatesTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto turn = [](const char* bone, const char* axis) {
+            const std::string q = std::string(axis) == "x" ? "0.7071068, 0, 0, 0.7071068" : "0, 0.7071068, 0, 0.7071068";
+            return std::string(R"({"bone": ")") + bone + R"(", "rotation": [[0, )" + q + "]]}";
+        };
+        const std::string still = R"({"bone": "Leg", "rotation": [[0, 0, 0, 0, 1]]}, {"bone": "Arm", "rotation": [[0, 0, 0, 0, 1]]})";
+        LoadScene(R"({"objects": [{"name": "Soldier", "components": [{"type": "Animator", "upperBodyRoot": "Spine", "defaultState": "Idle",
+            "parameters": {"Walk": false, "Aim": false, "Hit": "trigger", "Dead": false},
+            "states": [
+              {"name": "Dead", "when": "Dead", "clip": {"name": "Dead", "length": 1, "bones": [)" + turn("Leg", "y") + R"(]}, "loop": false, "fade": 0},
+              {"name": "Hit", "when": "Hit", "clip": {"name": "Hit", "length": 0.4, "bones": [)" + still + R"(]}, "loop": false, "fade": 0},
+              {"name": "Walk", "when": "Walk", "clip": {"name": "Walk", "length": 1, "bones": [)" + turn("Leg", "x") + R"(]}, "fade": 0.5},
+              {"name": "Idle", "clip": {"name": "Idle", "length": 1, "bones": [)" + still + R"(]}},
+              {"name": "Aim", "when": "Aim", "layer": 1, "fade": 0.25,
+               "clip": {"name": "Aim", "length": 1, "bones": [)" + turn("Arm", "y") + ", " + turn("Leg", "y") + R"(]}}]}],
+          "children": [{"name": "Hips", "children": [{"name": "Spine", "children": [{"name": "Arm"}]}, {"name": "Leg"}]}]}]})");
+        animator = engine().FindAny("Soldier")->GetComponent<Animator>();
+        leg = engine().FindAny("Leg")->transform();
+        arm = engine().FindAny("Arm")->transform();
+    }
+    static float Degrees(const Quat& q) { return glm::degrees(glm::angle(q)); }
+    Animator* animator = nullptr;
+    Transform* leg = nullptr;
+    Transform* arm = nullptr;
+};
+
+TEST_F(AnimatorStatesTest, ParametersPickTheStateAndTheChangeCrossFades) {
+    Frames(2);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    animator->SetBool("Walk", true);
+    Frames(15);  // a quarter second into a half-second fade
+    EXPECT_EQ(animator->currentState(), "Walk");
+    EXPECT_NEAR(animator->fadingWeight(), 0.5f, 0.04f);
+    EXPECT_NEAR(Degrees(leg->localRotation()), 45, 3);
+    Frames(16);
+    EXPECT_EQ(animator->fadingWeight(), 0.0f);
+    EXPECT_NEAR(Degrees(leg->localRotation()), 90, 0.1);
+    animator->SetBool("Walk", false);
+    Frames(30);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_NEAR(Degrees(leg->localRotation()), 0, 0.1);
+}
+
+TEST_F(AnimatorStatesTest, UpperBodyLayerPosesOnlyTheJointsUnderItsRoot) {
+    animator->SetBool("Walk", true);
+    animator->SetBool("Aim", true);
+    Frames(8);  // about half of the layer's 0.25 s fade
+    EXPECT_EQ(animator->upperBodyState(), "Aim");
+    EXPECT_NEAR(animator->upperBodyWeight(), 0.5f, 0.07f);
+    Frames(30);
+    EXPECT_EQ(animator->upperBodyWeight(), 1.0f);
+    EXPECT_NEAR(Degrees(arm->localRotation()), 90, 0.1);
+    EXPECT_NEAR(Degrees(leg->localRotation()), 90, 0.1);  // the walk's, about X
+    EXPECT_LT(std::fabs((leg->localRotation() * kVecForward).x), 1e-3f);
+    animator->SetBool("Aim", false);
+    Frames(20);
+    EXPECT_EQ(animator->upperBodyWeight(), 0.0f);
+    EXPECT_EQ(animator->upperBodyState(), "");
+    EXPECT_NEAR(Degrees(arm->localRotation()), 0, 0.1);
+}
+
+TEST_F(AnimatorStatesTest, TriggeredOneShotPlaysToItsEndUnlessAnEarlierStateIsPicked) {
+    animator->SetBool("Walk", true);
+    Frames(40);
+    animator->SetTrigger("Hit");
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "Hit");
+    EXPECT_FALSE(animator->GetBool("Hit"));  // consumed
+    Frames(20);
+    EXPECT_EQ(animator->currentState(), "Hit");  // 0.35 s of 0.4
+    Frames(6);
+    EXPECT_EQ(animator->currentState(), "Walk");
+
+    animator->SetTrigger("Hit");
+    Frames(3);
+    animator->SetBool("Dead", true);
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "Dead");
+    Frames(120);
+    EXPECT_EQ(animator->currentState(), "Dead");
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(RendererMaterialTest, MaterialGivesARendererItsOwnCopyAndSharedMaterialCh
     LoadScene(R"({"objects": [
         {"name": "A", "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": ["materials/crate.json"]}]},
         {"name": "B", "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": ["materials/crate.json"]}]},
-        {"name": "C", "components": [{"type": "SkinnedMeshRenderer", "mesh": "Soldier", "materials": ["materials/crate.json", {"color": "#ff0000"}]}]}]})");
+        {"name": "C", "components": [{"type": "SkinnedMeshRenderer", "mesh": "capsule", "materials": ["materials/crate.json", {"color": "#ff0000"}]}]}]})");
     auto* a = engine().FindAny("A")->GetComponent<MeshRenderer>();
     auto* b = engine().FindAny("B")->GetComponent<MeshRenderer>();
     auto* c = engine().FindAny("C")->GetComponent<SkinnedMeshRenderer>();
@@ -115,7 +115,7 @@ TEST_F(RendererMaterialTest, MaterialGivesARendererItsOwnCopyAndSharedMaterialCh
     ASSERT_EQ(c->materials().size(), 2u);  // every slot made its own
     EXPECT_TRUE(c->OwnsMaterial(0) && c->OwnsMaterial(1));
     EXPECT_EQ(c->sharedMaterials()[1]->color(), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(c->mesh, "Soldier");
+    EXPECT_EQ(c->mesh, Mesh::Primitive("capsule"));
 
     a->SetSharedMaterial(crate);
     EXPECT_FALSE(a->OwnsMaterial(0));

@@ -11,12 +11,22 @@
 //
 // "length" defaults to the last event or key; "path" is "" for the animated
 // object itself or a child path under it.
+//
+// Bone tracks pose the joints of a skeleton (read from a glTF file's
+// animations, "models/rifleman.glb#Walk", or written as
+//   "bones": [{"bone": "Head", "step": false,
+//              "rotation": [[0, 0, 0, 0, 1], [1, 0, 0.38, 0, 0.92]],
+//              "position": [[0, 0, 1.6, 0]], "scale": [[0, 1, 1, 1]]}]
+// with keys [time, x, y, z(, w)]). A bone is found by its object's name
+// anywhere under the animated object. Positions and scales interpolate
+// linearly, rotations (quaternions) by slerp, or all hold with "step".
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/anim/AnimationCurve.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Value.h"
 
 namespace rifle {
@@ -43,6 +53,18 @@ struct AnimationTrack {
     static bool PropertyFromName(const std::string& name, TrackProperty& out);
 };
 
+struct BoneTrack {
+    std::string bone;
+    bool step = false;
+    std::vector<float> positionTimes, rotationTimes, scaleTimes;  // ascending
+    std::vector<Vec3> positions;
+    std::vector<Quat> rotations;
+    std::vector<Vec3> scales;
+    // Writes the parts this track has at `time` (clamped to its keys).
+    void Sample(float time, Vec3& position, Quat& rotation, Vec3& scale) const;
+    float endTime() const;
+};
+
 class AnimationClip : public Asset {
 public:
     std::string name;
@@ -50,12 +72,18 @@ public:
     bool loop = false;
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<AnimationTrack> tracks;
+    std::vector<BoneTrack> bones;
 
     // Parses the JSON form; throws ValueError naming the bad part.
     static std::shared_ptr<AnimationClip> FromJson(const Json& j);
     Json ToJson() const;
 
     static std::shared_ptr<AnimationClip> LoadAsset(const std::string& fullPath, std::string& error);
+
+    // Where "file#Clip" paths are read (the glTF reader sets it): the clip,
+    // or a ValueError naming what is wrong.
+    using ModelClipLoader = std::shared_ptr<AnimationClip> (*)(const std::string& file, const std::string& name);
+    static void SetModelClipLoader(ModelClipLoader loader);
 };
 
 using AnimationClipRef = std::shared_ptr<AnimationClip>;

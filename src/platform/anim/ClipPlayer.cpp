@@ -36,6 +36,9 @@ void ClipPlayer::Play(const AnimationClipRef& clip, GameObject* owner) {
         }
         targets_.emplace_back(target);
     }
+    bones_.clear();
+    for (const BoneTrack& b : clip->bones) bones_.emplace_back(FindBone(owner, b.bone));
+    rebind_ = true;
     ApplyTracks();
 }
 
@@ -46,6 +49,12 @@ void ClipPlayer::Stop() {
 
 void ClipPlayer::Advance(float dt) {
     if (!playing_ || !(dt > 0) || !owner_) return;
+    if (std::exchange(rebind_, false)) {
+        // Bones made after Play (a skeleton built when its renderer woke
+        // after the animator) are found on the first step.
+        for (size_t i = 0; i < bones_.size() && i < clip_->bones.size(); ++i)
+            if (!bones_[i]) bones_[i] = FindBone(owner_.get(), clip_->bones[i].bone);
+    }
     const AnimationClip& c = *clip_;
     const std::uint32_t run = run_;
     float from = time_;
@@ -102,7 +111,35 @@ Component* ClipPlayer::EventTarget(GameObject* owner, const std::string& operati
     return nullptr;
 }
 
+GameObject* ClipPlayer::FindBone(GameObject* owner, const std::string& name) {
+    if (!owner) return nullptr;
+    if (owner->name == name) return owner;
+    std::vector<Transform*> level{owner->transform()}, next;
+    while (!level.empty()) {
+        next.clear();
+        for (Transform* t : level)
+            for (Transform* c : t->children()) {
+                if (c->gameObject()->name == name) return c->gameObject();
+                next.push_back(c);
+            }
+        level.swap(next);
+    }
+    return nullptr;
+}
+
 void ClipPlayer::ApplyTracks() {
+    const auto& bones = clip_->bones;
+    for (size_t i = 0; i < bones.size() && i < bones_.size(); ++i) {
+        GameObject* go = bones_[i].get();
+        if (!go) continue;
+        Transform* t = go->transform();
+        Vec3 p = t->localPosition(), s = t->localScale();
+        Quat r = t->localRotation();
+        bones[i].Sample(time_, p, r, s);
+        t->SetLocalPosition(p);
+        t->SetLocalRotation(r);
+        t->SetLocalScale(s);
+    }
     const auto& tracks = clip_->tracks;
     for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i) {
         GameObject* go = targets_[i].get();

@@ -31,6 +31,12 @@ public:
     // The component of `owner` an event goes to: the first that has the
     // operation with that many arguments.
     static Component* EventTarget(GameObject* owner, const std::string& operation, int arity);
+    // The object named `name` in `owner`'s subtree (the owner itself first,
+    // then breadth first): where a bone track goes.
+    static GameObject* FindBone(GameObject* owner, const std::string& name);
+    // The objects the clip's bone tracks pose, one per track (empty refs for
+    // bones not found).
+    const std::vector<Ref<GameObject>>& boneTargets() const { return bones_; }
 
 private:
     // Fires events in (from, to], or [from, to] when includeFrom. False when
@@ -41,9 +47,11 @@ private:
     AnimationClipRef clip_;
     Ref<GameObject> owner_;
     std::vector<Ref<GameObject>> targets_;  // one per track
+    std::vector<Ref<GameObject>> bones_;    // one per bone track
     float time_ = 0;
     bool playing_ = false;
-    bool atStart_ = false;  // the events at time 0 are still to fire
+    bool atStart_ = false;
+    bool rebind_ = false;  // look again for the bones not found at Play  // the events at time 0 are still to fire
     std::uint32_t run_ = 0;  // changes with every Play and Stop
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -62,7 +63,25 @@ constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission +
 
 // ---- shaders -------------------------------------------------------------
 
-const char* kLitVertex = R"(#version 330 core
+// Skinned variants (SKINNED 1) blend four joints a vertex from the frame's
+// joint palette, a buffer texture of 4 texels a matrix from uJointBase on.
+const char* kSkinning = R"(
+#if SKINNED
+layout(location = 9) in vec4 aJoints;
+layout(location = 10) in vec4 aWeights;
+uniform samplerBuffer uJoints;
+uniform int uJointBase;
+mat4 Joint(float j) {
+    int b = (uJointBase + int(j + 0.5)) * 4;
+    return mat4(texelFetch(uJoints, b), texelFetch(uJoints, b + 1), texelFetch(uJoints, b + 2), texelFetch(uJoints, b + 3));
+}
+mat4 Skin() {
+    return Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y + Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
+}
+#endif
+)";
+
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -72,6 +91,7 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
+layout(location = 11) in vec4 aVertColor;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;
@@ -84,13 +104,17 @@ out vec4 vEmission;
 out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+    model = model * Skin();
+#endif
     vec3 n = normalize(mat3(model) * aNormal);
     vec4 world = model * vec4(aPos, 1.0);
     world.xyz += n * uInflate;
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv * uTexST.zw + uTexST.xy;
-    vColor = aColor;
+    // Vertex colours tint lit and unlit meshes; see-through ones (emission alpha 2) glow flat.
+    vColor = aColor * (aEmission.a > 1.5 ? vec4(1.0) : aVertColor);
     vEmission = aEmission;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProj * world;
@@ -163,7 +187,7 @@ void main() {
         light += uPointColor[i].rgb * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
     // Unlit instances (emission alpha 1) keep their base colour.
-    vec3 lit = mix(base.rgb * light, base.rgb, vEmission.a) + vEmission.rgb;
+    vec3 lit = mix(base.rgb * light, base.rgb, min(vEmission.a, 1.0)) + vEmission.rgb;
     float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     fragColor = vec4(mix(lit, uFogColor, f), base.a);
 }
@@ -176,14 +200,20 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0)); }
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+    model = model * Skin();
+#endif
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -363,8 +393,8 @@ GLuint Compile(GLenum type, const char* src, std::string& error, const char* pre
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error, const char* fsPrefix = nullptr) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, std::string& error, const char* fsPrefix = nullptr, const char* vsPrefix = nullptr) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error, vsPrefix);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error, fsPrefix);
     if (!f) {
@@ -429,6 +459,8 @@ struct GlRenderer::Impl {
         int indexCount = 0;
         Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
         GpuMesh* lowDetail = nullptr;  // a built-in round shape's far-away version
+        GLuint extraVbo = 0;           // vertex colours, joints and weights, when the mesh has them
+        bool skinned = false;
     };
     struct GpuTexture {
         std::weak_ptr<const void> source;
@@ -443,6 +475,7 @@ struct GlRenderer::Impl {
         bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
         bool textured = false;    // has a texture of its own (else the plain-colour shader)
         int instance = 0;  // into instanceData
+        int jointBase = -1;  // skinned: the first of its joint matrices in jointData
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
     };
     struct Target {
@@ -457,11 +490,14 @@ struct GlRenderer::Impl {
         bool failed = false;
         GLint viewProj = -1, shadowMatrix = -1, texST = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
               lightColor = -1, ambientSky = -1, ambientGround = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
-              fog = -1, fogColor = -1;
+              fog = -1, fogColor = -1, joints = -1, jointBase = -1;
     };
-    LitProgram litPrograms[8];  // by shadow taps 0, 1, 4, 9, then textured; linked when first used
+    LitProgram litPrograms[16];  // by skinned, shadow taps 0, 1, 4, 9, then textured; linked when first used
     LitProgram flat;            // outlines
     GLuint depthProg = 0, skyProg = 0, uiProg = 0, quadProg = 0;
+    GLuint depthSkinProg = 0, jointBuffer = 0, jointTex = 0;
+    GLint depthSkinViewProj = -1, depthSkinJointBase = -1;
+    std::vector<Mat4> jointData;  // the joint palette of the camera being drawn
     // The composite by smoothing (0, 1) and overlay mode (0-3); linked when first used.
     struct CompositeProgram {
         GLuint prog = 0;
@@ -497,7 +533,6 @@ struct GlRenderer::Impl {
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const void*, GpuTexture> textures;
-    std::unordered_map<const SkinnedMeshRenderer*, std::pair<std::string, MeshRef>> skinnedMeshes;
     std::vector<DrawItem> items;
     std::vector<float> instanceData;
     std::vector<DrawItem> outlineItems;
@@ -510,8 +545,8 @@ struct GlRenderer::Impl {
 
 
     bool Init(std::string& error);
-    bool LinkLit(LitProgram& p, const char* fragment, const char* prefix, std::string& error);
-    LitProgram* Lit(int shadowTaps, bool textured);
+    bool LinkLit(LitProgram& p, const char* fragment, const char* prefix, const std::string& vsPrefix, std::string& error);
+    LitProgram* Lit(int shadowTaps, bool textured, bool skinned);
     CompositeProgram* CompositeFor(bool fxaa, int mode);
     void Render(int width, int height, GLuint target);
     void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
@@ -578,8 +613,26 @@ bool GlRenderer::Impl::Init(std::string& error) {
         }, nullptr);
     }
     // The lit variants link when a level first draws with them (a menu needs none).
-    if (!LinkLit(flat, kFlatFragment, nullptr, error)) return false;
-    if (!(depthProg = Link(kDepthVertex, kDepthFragment, error))) return false;
+    if (!LinkLit(flat, kFlatFragment, nullptr, "#version 330 core\n#define SKINNED 0\n", error)) return false;
+    const std::string depthPlain = std::string("#version 330 core\n#define SKINNED 0\n") + kSkinning;
+    const std::string depthSkinned = std::string("#version 330 core\n#define SKINNED 1\n") + kSkinning;
+    if (!(depthProg = Link(kDepthVertex, kDepthFragment, error, nullptr, depthPlain.c_str()))) return false;
+    if (!(depthSkinProg = Link(kDepthVertex, kDepthFragment, error, nullptr, depthSkinned.c_str()))) return false;
+    depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
+    depthSkinJointBase = glGetUniformLocation(depthSkinProg, "uJointBase");
+    glUseProgram(depthSkinProg);
+    glUniform1i(glGetUniformLocation(depthSkinProg, "uJoints"), 2);
+    glUseProgram(0);
+    glGenBuffers(1, &jointBuffer);
+    glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer);
+    glBufferData(GL_TEXTURE_BUFFER, sizeof(Mat4), nullptr, GL_STREAM_DRAW);
+    glGenTextures(1, &jointTex);
+    glBindTexture(GL_TEXTURE_BUFFER, jointTex);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, jointBuffer);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    // Meshes without vertex colours read white.
+    glVertexAttrib4f(11, 1, 1, 1, 1);
     if (!(skyProg = Link(kSkyVertex, kSkyFragment, error))) return false;
     if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
     if (!(quadProg = Link(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
@@ -656,8 +709,9 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* prefix, std::string& error) {
-    if (!(p.prog = Link(kLitVertex, fragment, error, prefix))) return false;
+bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* prefix, const std::string& vsPrefix, std::string& error) {
+    const std::string vs = vsPrefix + kSkinning;
+    if (!(p.prog = Link(kLitVertex, fragment, error, prefix, vs.c_str()))) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.prog, n); };
     p.viewProj = loc("uViewProj");
     p.shadowMatrix = loc("uShadowMatrix");
@@ -676,12 +730,14 @@ bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* 
     p.cameraPos = loc("uCameraPos");
     p.fog = loc("uFog");
     p.fogColor = loc("uFogColor");
+    p.joints = loc("uJoints");
+    p.jointBase = loc("uJointBase");
     return true;
 }
 
-GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured) {
+GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured, bool skinned) {
     const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : shadowTaps <= 4 ? 2 : 3;
-    const int index = taps * 2 + (textured ? 1 : 0);
+    const int index = (skinned ? 8 : 0) + taps * 2 + (textured ? 1 : 0);
     LitProgram& p = litPrograms[index];
     if (p.prog) return &p;
     if (p.failed) return nullptr;
@@ -689,7 +745,8 @@ GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool texture
     const std::string prefix =
         std::string("#version 330 core\n#define SHADOW_TAPS ") + kTaps[taps] + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     std::string error;
-    if (!LinkLit(p, kLitFragment, prefix.c_str(), error)) {
+    const std::string vsPrefix = std::string("#version 330 core\n#define SKINNED ") + (skinned ? "1" : "0") + "\n";
+    if (!LinkLit(p, kLitFragment, prefix.c_str(), vsPrefix, error)) {
         Log::Error("Renderer: " + error);
         p.failed = true;
         return nullptr;
@@ -768,8 +825,8 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
         if (!it->second.source.expired()) return &it->second;
         GpuMesh& old = it->second;
         glDeleteVertexArrays(1, &old.vao);
-        GLuint bufs[2] = {old.vbo, old.ebo};
-        glDeleteBuffers(2, bufs);
+        GLuint bufs[3] = {old.vbo, old.ebo, old.extraVbo};
+        glDeleteBuffers(old.extraVbo ? 3 : 2, bufs);
         meshes.erase(it);
     }
     GpuMesh g;
@@ -816,6 +873,40 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    // Vertex colours (8-bit), joints (8-bit) and weights in a second buffer.
+    const bool colored = m->colors.size() == n;
+    g.skinned = m->skin && m->boneIndices.size() == n && m->boneWeights.size() == n;
+    if (colored || g.skinned) {
+        struct Extra {
+            std::uint8_t color[4];
+            std::uint8_t joints[4];
+            float weights[4];
+        };
+        std::vector<Extra> extra(n);
+        for (size_t i = 0; i < n; ++i) {
+            Extra& e = extra[i];
+            const Vec4 c = colored ? glm::clamp(m->colors[i], Vec4(0), Vec4(1)) : Vec4(1);
+            for (int k = 0; k < 4; ++k) {
+                e.color[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                e.joints[k] = g.skinned ? m->boneIndices[i][static_cast<size_t>(k)] : 0;
+                e.weights[k] = g.skinned ? m->boneWeights[i][k] : 0.0f;
+            }
+        }
+        glGenBuffers(1, &g.extraVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.extraVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(extra.size() * sizeof(Extra)), extra.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(Extra);
+        if (colored) {
+            glEnableVertexAttribArray(11);
+            glVertexAttribPointer(11, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Extra, color)));
+        }
+        if (g.skinned) {
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Extra, joints)));
+            glEnableVertexAttribArray(10);
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Extra, weights)));
+        }
+    }
     glGenBuffers(1, &g.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(std::uint32_t)), m->triangles.data(),
@@ -941,8 +1032,8 @@ void GlRenderer::Impl::ForgetUnused() {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.source.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
-            GLuint bufs[2] = {it->second.vbo, it->second.ebo};
-            glDeleteBuffers(2, bufs);
+            GLuint bufs[3] = {it->second.vbo, it->second.ebo, it->second.extraVbo};
+            glDeleteBuffers(it->second.extraVbo ? 3 : 2, bufs);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -955,13 +1046,6 @@ void GlRenderer::Impl::ForgetUnused() {
         } else {
             ++it;
         }
-    }
-    for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
-        bool live = false;
-        if (RenderWorld* w = GetSystem<RenderWorld>())
-            for (const auto& r : w->renderers())
-                if (r.get() == static_cast<const Renderer*>(it->first)) live = true;
-        it = live ? std::next(it) : skinnedMeshes.erase(it);
     }
 }
 
@@ -976,27 +1060,26 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     const float farthest = std::min(drawDistance, cam.farClipPlane);
     const float lodScale = cam.projectionMatrix()[1][1] * 0.5f;  // radius / distance to a share of the view's height
     const float lodShare = QualityProfileFor(QualitySettings::GetQualityLevel()).lowDetailBelow;
+    jointData.clear();
     for (const auto& ref : w->renderers()) {
         Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled()) continue;
         MeshRef mesh;
+        SkinnedMeshRenderer* skinned = nullptr;
         if (r->type() == kMeshRenderer) {
             mesh = static_cast<MeshRenderer*>(r)->mesh();
         } else if (r->type() == kSkinned) {
-            auto* s = static_cast<SkinnedMeshRenderer*>(r);
-            auto& slot = skinnedMeshes[s];
-            if (!slot.second || slot.first != s->mesh) {
-                slot.first = s->mesh;
-                slot.second = Mesh::Primitive(Mesh::IsPrimitiveName(s->mesh) ? s->mesh : "capsule");
-            }
-            mesh = slot.second;
+            skinned = static_cast<SkinnedMeshRenderer*>(r);
+            mesh = skinned->mesh ? skinned->mesh : Mesh::Primitive("capsule");
         }
         GpuMesh* g = Upload(mesh);
         if (!g) continue;
         const Mat4 model = r->transform()->localToWorldMatrix();
-        // World box of the mesh's box.
+        // World box of the mesh's box; a posed body reaches further than
+        // its rest pose (lying dead), so its box is the ball round it.
         Vec3 c = Vec3(model * Vec4((g->boundsMin + g->boundsMax) * 0.5f, 1));
         Vec3 e = (g->boundsMax - g->boundsMin) * 0.5f;
+        if (g->skinned && skinned) e = Vec3(glm::length(e) * 1.25f);
         Vec3 we(std::fabs(model[0][0]) * e.x + std::fabs(model[1][0]) * e.y + std::fabs(model[2][0]) * e.z,
                 std::fabs(model[0][1]) * e.x + std::fabs(model[1][1]) * e.y + std::fabs(model[2][1]) * e.z,
                 std::fabs(model[0][2]) * e.x + std::fabs(model[1][2]) * e.y + std::fabs(model[2][2]) * e.z);
@@ -1025,12 +1108,17 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         it.lo = c - we;
         it.hi = c + we;
         it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
+        if (g->skinned && skinned) {
+            const int base = static_cast<int>(jointData.size());
+            if (skinned->JointMatrices(jointData)) it.jointBase = base;
+        }
         const float* mp = glm::value_ptr(model);
         instanceData.insert(instanceData.end(), mp, mp + 16);
         Color em = mat ? mat->GetColor("_EmissionColor") : Color{0, 0, 0, 1};
         if (mat && !mat->HasProperty("_EmissionColor")) em = Color{0, 0, 0, 1};
         const bool unlit = mat && (mat->shader == "Unlit" || mat->shader.rfind("Unlit/", 0) == 0);
-        const float inst[8] = {col.r, col.g, col.b, col.a, em.r, em.g, em.b, unlit ? 1.0f : 0.0f};
+        // 2: see-through, which also leaves out the vertex colours (a flat glow).
+        const float inst[8] = {col.r, col.g, col.b, col.a, em.r, em.g, em.b, it.seeThrough ? 2.0f : unlit ? 1.0f : 0.0f};
         instanceData.insert(instanceData.end(), inst, inst + 8);
         items.push_back(it);
         ++stats.objects;
@@ -1136,10 +1224,19 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     for (const DrawItem& d : items)
         if (box.Sees(d.lo, d.hi)) casters.push_back(&d);
     size_t i = 0;
+    bool skinProgram = false;
     while (i < casters.size()) {
         const DrawItem& a = *casters[i];
         size_t j = i + 1;
-        while (j < casters.size() && casters[j]->mesh == a.mesh && casters[j]->instance == casters[j - 1]->instance + 1) ++j;
+        while (a.jointBase < 0 && j < casters.size() && casters[j]->mesh == a.mesh && casters[j]->jointBase < 0 &&
+               casters[j]->instance == casters[j - 1]->instance + 1)
+            ++j;
+        if ((a.jointBase >= 0) != skinProgram) {
+            skinProgram = a.jointBase >= 0;
+            glUseProgram(skinProgram ? depthSkinProg : depthProg);
+            if (skinProgram) glUniformMatrix4fv(depthSkinViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        }
+        if (skinProgram) glUniform1i(depthSkinJointBase, a.jointBase);
         glBindVertexArray(a.mesh->vao);
         PointInstanceAttributes(a.instance);
         const GLsizei count = static_cast<GLsizei>(j - i);
@@ -1218,6 +1315,15 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
+    // The joint palette of every skinned mesh in view, once for this camera.
+    if (!jointData.empty()) {
+        glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(jointData.size() * sizeof(Mat4)), jointData.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_BUFFER, jointTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     // The first directional light is the sun; points light what they reach.
     Vec3 lightDir(0.3f, -1, 0.4f), lightColor(0, 0, 0);
@@ -1263,14 +1369,16 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     // The plain and the textured variant, each set up the first time this camera uses it.
     const int taps = shadows ? q.shadowTaps : 0;
     const LitProgram* current = nullptr;
-    bool ready[2] = {false, false};
-    auto useLit = [&](bool textured) -> const LitProgram* {
-        const LitProgram* lit = Lit(taps, textured);
+    bool ready[4] = {false, false, false, false};
+    auto useLit = [&](bool textured, bool skinned) -> const LitProgram* {
+        const LitProgram* lit = Lit(taps, textured, skinned);
         if (!lit || lit == current) return lit;
         current = lit;
         glUseProgram(lit->prog);
-        if (ready[textured ? 1 : 0]) return lit;
-        ready[textured ? 1 : 0] = true;
+        const int slot = (skinned ? 2 : 0) + (textured ? 1 : 0);
+        if (ready[slot]) return lit;
+        ready[slot] = true;
+        if (skinned) glUniform1i(lit->joints, 2);
         glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(lit->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
         glUniform1f(lit->inflate, 0);
@@ -1309,15 +1417,16 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         size_t i = 0;
         while (i < opaqueCount) {
             size_t j = i + 1;
-            while (j < opaqueCount && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture && items[j].st == items[i].st &&
-                   items[j].instance == items[j - 1].instance + 1)
+            while (items[i].jointBase < 0 && j < opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
+                   items[j].texture == items[i].texture && items[j].st == items[i].st && items[j].instance == items[j - 1].instance + 1)
                 ++j;
             const DrawItem& a = items[i];
-            const LitProgram* lit = useLit(a.textured);
+            const LitProgram* lit = useLit(a.textured, a.jointBase >= 0);
             if (!lit) {
                 i = j;
                 continue;
             }
+            if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
             glBindVertexArray(a.mesh->vao);
             PointInstanceAttributes(a.instance);
             if (a.textured) {
@@ -1357,8 +1466,9 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
             const DrawItem& a = items[i];
             // See-through items come last and ignore what stands in front of them.
             if (a.seeThrough) glDisable(GL_DEPTH_TEST);
-            const LitProgram* lit = useLit(a.textured);
+            const LitProgram* lit = useLit(a.textured, a.jointBase >= 0);
             if (!lit) continue;
+            if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
             glBindVertexArray(a.mesh->vao);
             PointInstanceAttributes(a.instance);
             if (a.textured) {

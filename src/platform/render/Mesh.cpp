@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/engine/JsonReader.h"
+#include "platform/render/GltfModel.h"
 
 namespace rifle {
 namespace {
@@ -177,6 +178,12 @@ const std::map<std::string, Maker>& Makers() {
 
 }  // namespace
 
+int MeshSkin::Find(const std::string& n) const {
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (joints[i] == n) return static_cast<int>(i);
+    return -1;
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         boundsMin = boundsMax = Vec3(0);
@@ -336,6 +343,15 @@ std::shared_ptr<Mesh> ValueTraits<std::shared_ptr<Mesh>>::Read(const Json& j, co
     if (!j.is_string()) throw ValueError("expected a primitive name or a mesh asset path, got " + JsonKind(j));
     const std::string s = j.get<std::string>();
     if (auto p = Mesh::Primitive(s)) return p;
+    if (const size_t hash = s.find('#'); hash != std::string::npos) {
+        auto model = Assets::Get<GltfModel>(s.substr(0, hash));
+        const std::string node = s.substr(hash + 1);
+        if (MeshRef m = model->MeshOf(node)) {
+            if (m->path.empty()) m->path = s;  // written back as "file#Node"
+            return m;
+        }
+        throw ValueError(s.substr(0, hash) + ": no node '" + node + "' with a mesh (" + model->MeshNodeNames() + ")");
+    }
     if (s.find('/') == std::string::npos && s.find('.') == std::string::npos)
         throw ValueError("unknown primitive '" + s + "' (cube, sphere, plane, quad, capsule, cylinder; or an asset path)");
     return Assets::Get<Mesh>(s);
@@ -343,7 +359,7 @@ std::shared_ptr<Mesh> ValueTraits<std::shared_ptr<Mesh>>::Read(const Json& j, co
 
 Json ValueTraits<std::shared_ptr<Mesh>>::Write(const std::shared_ptr<Mesh>& m) {
     if (!m) return nullptr;
-    return m->path.empty() ? Json(m->name) : Json(m->path);
+    return m->path.empty() ? Json(m->name) : Json(m->path);  // a glTF node's mesh keeps "file#Node"
 }
 
 }  // namespace rifle

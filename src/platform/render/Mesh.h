@@ -1,10 +1,12 @@
 #pragma once
 // Triangles to draw. The built-in primitives are made in code ("cube",
 // "sphere", "plane", "quad", "capsule", "cylinder"); other meshes are OBJ
-// files under assets/. The engine's world is left-handed (+X right, +Y up,
+// files under assets/, or a node of a glTF binary file
+// ("models/rifleman.glb#Body", GltfModel.h). The engine's world is left-handed (+X right, +Y up,
 // +Z forward), where front faces wind clockwise seen from outside: for each
 // triangle (a, b, c), cross(b - a, c - a) points out of the surface.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,20 @@
 
 namespace rifle {
 
+// The skeleton a skinned mesh is bound to: joints by name (they become
+// objects of the hierarchy, SkinnedMeshRenderer), each with its parent
+// joint, its rest pose (local; a top joint's relative to the model's root)
+// and the matrix from the model's space to the joint's at rest.
+struct MeshSkin {
+    std::vector<std::string> joints;
+    std::vector<int> parents;  // index into joints; -1 for a top joint
+    std::vector<Vec3> restPosition;
+    std::vector<Quat> restRotation;
+    std::vector<Vec3> restScale;
+    std::vector<Mat4> inverseBind;
+    int Find(const std::string& name) const;
+};
+
 class Mesh : public Asset {
 public:
     std::string name;
@@ -22,6 +38,13 @@ public:
     std::vector<Vec3> normals;  // one per vertex
     std::vector<Vec2> uv;       // one per vertex
     std::vector<std::uint32_t> triangles;  // three indices each
+    std::vector<Vec4> colors;  // one per vertex (times the material's colour), or none: white
+    std::vector<Vec2> uv2;     // the second UV set (lightmaps), or none
+    // Skinned meshes: up to four joints a vertex (into skin->joints) with
+    // weights that add up to 1.
+    std::vector<std::array<std::uint8_t, 4>> boneIndices;
+    std::vector<Vec4> boneWeights;
+    std::shared_ptr<const MeshSkin> skin;
     Vec3 boundsMin{0, 0, 0};
     Vec3 boundsMax{0, 0, 0};
 
@@ -45,7 +68,8 @@ public:
 
 using MeshRef = std::shared_ptr<Mesh>;
 
-// A mesh field takes a primitive name or an asset path ("models/crate.obj").
+// A mesh field takes a primitive name or an asset path ("models/crate.obj",
+// "models/rifleman.glb#Body": the mesh of node Body).
 template <>
 struct ValueTraits<std::shared_ptr<Mesh>> {
     static std::shared_ptr<Mesh> Read(const Json& j, const ValueContext& ctx);
