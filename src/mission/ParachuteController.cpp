@@ -1,5 +1,6 @@
 #include "mission/ParachuteController.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,6 +30,13 @@ void ParachuteController::OnTriggerEnter(GameObject* other) {
     if (AI* a = ai.get()) a->SetEnabled(true);
     if (CharacterDamage* d = characterDamage.get()) d->SetEnabled(true);
     if (NPCAttack* n = npcAttack.get()) n->SetEnabled(true);
-    if (Transform* e = Enemy.get()) e->SetParent(nullptr, true);
+    if (Transform* e = Enemy.get()) {
+        // From hanging under the canopy to the landing's bent knees.
+        if (Animator* anim = e->gameObject()->GetComponentInChildren<Animator>(true)) {
+            anim->SetBool("Descent", false);
+            anim->SetTrigger("Land");
+        }
+        e->SetParent(nullptr, true);
+    }
     Destroy(gameObject());
 }

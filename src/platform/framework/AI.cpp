@@ -131,6 +131,7 @@ void AI::HearNoise(Vec3 where) {
 
 void AI::OnHurt(Vec3 from) {
     if (state_ == AIState::Dead) return;
+    if (animator && animator->isActiveAndEnabled()) animator->SetTrigger("Hit");
     state_ = AIState::Flinch;
     stateClock_ = 0;
     if (!targetVisible) {
@@ -336,6 +337,29 @@ void AI::Update() {
             Face(moveGoal_, dt);
         }
     }
+    SetAnim();
+}
+
+void AI::SetAnim() {
+    // What the body does, for the model's animator: walking or running by
+    // the speed it moves at (smoothed over a few frames), aiming while it
+    // attacks. The animator counts only real changes.
+    const Vec3 p = transform()->position();
+    const float dt = Time::deltaTime;
+    if (dt > 0 && hasLastPos_) {
+        const Vec3 step{p.x - lastPos_.x, 0, p.z - lastPos_.z};
+        const float k = std::min(1.0f, dt * 8.0f);
+        speed_ += (glm::length(step) / dt - speed_) * k;
+    }
+    lastPos_ = p;
+    hasLastPos_ = true;
+    Animator* a = animator.get();
+    if (!a || !a->isActiveAndEnabled()) return;
+    const bool moving = speed_ > 0.3f;
+    const bool running = moving && speed_ > (walkSpeed + runSpeed) * 0.5f;
+    a->SetBool("Walk", moving && !running);
+    a->SetBool("Run", running);
+    a->SetBool("Aim", state_ == AIState::Attack);
 }
 
 }  // namespace rifle

@@ -59,7 +59,7 @@ public:
     std::vector<Ref<Transform>> patrolPoints;
     int patrolIndex = 0;          // the patrol point walked to (or waited at) now
 
-    Ref<Animator> animator;       // the model's (frozen during a scripted shot)
+    Ref<Animator> animator;       // the model's (frozen during a scripted shot): Walk, Run, Aim, Hit, Dead set here
     Ref<NavMeshAgent> agent;
     Ref<NPCAttack> npcAttack;
     Ref<CharacterDamage> characterDamage;
@@ -113,6 +113,9 @@ private:
     float moveSpeed_ = 0;
     bool moving_ = false;
     bool registered_ = false;
+    Vec3 lastPos_{0, 0, 0};
+    bool hasLastPos_ = false;
+    float speed_ = 0;  // metres a second over the ground, smoothed
 };
 
 }  // namespace rifle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -54,6 +55,15 @@ void CharacterDamage::ApplyDamage(const DamageInfo& blow) {
 
 void CharacterDamage::Die(const DamageInfo& blow) {
     dead_ = true;
+    // An animated body plays its death, falling away from the blow: forward
+    // when struck from behind. A body with no death to play (or whose
+    // animator is frozen, the last kill's) tips over as a whole.
+    Animator* anim = GetComponentInChildren<Animator>(true);
+    const bool animated = anim && anim->isActiveAndEnabled() && !anim->states().empty();
+    if (animated) {
+        const Vec3 flat{blow.attackDir.x, 0, blow.attackDir.z};
+        anim->SetBool("DeathForward", glm::dot(flat, transform()->forward()) > 0);
+    }
     if (Hooks().onCharacterDied) Hooks().onCharacterDied(*this, blow);
     onDie.Invoke(gameObject());
     if (IsDestroyed() || !gameObject()) return;
@@ -65,7 +75,7 @@ void CharacterDamage::Die(const DamageInfo& blow) {
     standing_ = transform()->rotation();
     Vec3 side = glm::cross(kVecUp, blow.attackDir);
     fallAxis_ = glm::length(side) > 1e-3f ? glm::normalize(side) : transform()->right();
-    fall_ = 0.0001f;
+    fall_ = animated ? 0.0f : 0.0001f;
     if (removeTime > 0) Destroy(gameObject(), removeTime);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -67,6 +68,7 @@ void NPCAttack::Shoot(GameObject* target) {
     if (d > range) return;
     ++rounds_;
     if (audioSource && fireSound) audioSource->PlayOneShot(fireSound);
+    if (Animator* a = ai ? ai->animator.get() : nullptr; a && a->isActiveAndEnabled()) a->SetTrigger("Fire");
     // Halved at 30 m, never below a sixth.
     const float f = d <= 10.0f ? 1.0f : std::max(1.0f / 6.0f, 1.0f - 0.5f * (d - 10.0f) / 20.0f);
     if (Random::value() > accuracy * f) return;

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Puts the soldiers' models into the character templates: the rifleman
+(dressed by map, MapOutfit), the paratrooper under his parachute and the
+partner, each a skinned body with its thermal glow, the animator's states,
+hit boxes on their bones and the gun on the right hand. Run from the
+repository root after the models change (tools/art/characters/make)."""
+import json
+
+T = "scenes/templates/%s.template.json"
+WHITE = "#ffffff"
+
+
+def states(model):
+    m = "models/%s.glb#" % model
+    return [
+        {"name": "DeadForward", "clip": m + "DeathForward", "when": ["Dead", "DeathForward"], "loop": False, "fade": 0.15},
+        {"name": "Dead", "clip": m + "DeathBack", "when": "Dead", "loop": False, "fade": 0.15},
+        {"name": "Land", "clip": m + "Land", "when": "Land", "loop": False, "fade": 0.1},
+        {"name": "Descent", "clip": m + "Descent", "when": "Descent", "fade": 0.2},
+        {"name": "Hit", "clip": m + "Hit", "when": "Hit", "loop": False, "fade": 0.1},
+        {"name": "Run", "clip": m + "Run", "when": "Run", "fade": 0.2},
+        {"name": "Walk", "clip": m + "Walk", "when": "Walk", "fade": 0.25},
+        {"name": "Crouch", "clip": m + "Crouch", "when": "Crouch", "fade": 0.25},
+        {"name": "Idle", "clip": m + "Idle", "fade": 0.25},
+        {"name": "Reload", "clip": m + "Reload", "when": "Reload", "layer": 1, "loop": False, "fade": 0.15},
+        {"name": "Fire", "clip": m + "Fire", "when": "Fire", "layer": 1, "loop": False, "fade": 0.05},
+        {"name": "Aim", "clip": m + "Aim", "when": "Aim", "layer": 1, "fade": 0.2},
+    ]
+
+
+def parameters(descent=False):
+    return {"Speed": 0.0, "Walk": False, "Run": False, "Aim": False, "Fire": "trigger", "Hit": "trigger",
+            "Reload": "trigger", "Crouch": False, "Dead": False, "DeathForward": False, "Descent": descent, "Land": "trigger"}
+
+
+def skinned(root, model, enabled=True, thermal=False):
+    mat = {"name": "BodyThermal", "shader": "Unlit/SeeThrough", "color": "#fff0c8"} if thermal else {"name": "Body", "color": WHITE}
+    c = {"type": "SkinnedMeshRenderer", "mesh": "models/%s.glb#Body" % model, "rootBone": "/%s/Model" % root, "materials": [mat]}
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+# The right hand at rest holds the grip; the gun points forward (+Z).
+HAND_R = [0.085, 1.19, 0.375]
+BONE_OF = {"Head": "Head", "Torso": "Chest", "Legs": "Hips"}
+
+
+def wire(name, model, outfit):
+    path = T % name
+    d = json.load(open(path))
+    for c in d["children"]:
+        if c["name"] in BONE_OF:
+            c["components"] = [x for x in c["components"] if x["type"] != "BoneAttachment"]
+            c["components"].append({"type": "BoneAttachment", "skin": "/%s/Model/Body" % name, "bone": BONE_OF[c["name"]]})
+        if c["name"] != "Model":
+            continue
+        comps = [{"type": "Animator", "parameters": parameters(), "states": states(model), "upperBodyRoot": "Spine",
+                  "defaultState": "Idle", "fade": 0.2}]
+        if outfit:
+            comps.append({"type": "MapOutfit", "renderers": ["/%s/Model/Body" % name, "/%s/Model/BodyThermal" % name],
+                          "desert": "models/rifleman_desert.glb#Body", "jungle": "models/rifleman_jungle.glb#Body",
+                          "compound": "models/rifleman_compound.glb#Body"})
+        c["components"] = comps
+        kids = []
+        gun = next(k for k in c["children"] if k["name"] == "Gun")
+        gun["position"] = HAND_R
+        gun["components"] = [{"type": "BoneAttachment", "skin": "/%s/Model/Body" % name, "bone": "Hand.R"}]
+        for k in gun["children"]:
+            if k["name"] == "GunMesh":
+                k["position"] = [0, 0.035, 0.16]
+                k["scale"] = [0.05, 0.08, 0.72]
+            if k["name"] == "Muzzle":
+                k["position"] = [0, 0.05, 0.54]
+        kids.append({"name": "Body", "components": [skinned(name, model)]})
+        kids.append(gun)
+        kids.append({"name": "BodyThermal", "components": [skinned(name, model, enabled=False, thermal=True)]})
+        c["children"] = kids
+    for comp in d["components"]:
+        if comp["type"] == "ThermalVissionListner":
+            comp["body"] = "/%s/Model/Body" % name
+            comp["body_thermal"] = "/%s/Model/BodyThermal" % name
+    open(path, "w").write(json.dumps(d, indent=1) + "\n")
+
+
+def wire_paratrooper():
+    path = T % "ParachuteRifleman"
+    d = json.load(open(path))
+    canopy = d["children"][0]
+    canopy.update({"position": [0, 0, 0], "scale": [1, 1, 1]})
+    canopy["components"] = [{"type": "MeshFilter", "mesh": "models/paratrooper.glb#Parachute"},
+                            {"type": "MeshRenderer", "materials": [{"name": "Canopy", "color": WHITE}]}]
+    canopy.pop("children", None)
+    trooper = d["children"][1]
+    trooper["overrides"] = [o for o in trooper["overrides"] if o.get("path") != "Model"]
+    trooper["overrides"].append({"path": "Model", "component": "MapOutfit", "fields": {
+        "desert": "models/paratrooper.glb#Body", "jungle": "models/paratrooper.glb#Body", "compound": "models/paratrooper.glb#Body"}})
+    trooper["overrides"].append({"path": "Model", "component": "Animator", "fields": {"parameters": parameters(descent=True)}})
+    open(path, "w").write(json.dumps(d, indent=1) + "\n")
+
+
+wire("Rifleman", "rifleman_desert", True)
+wire("Partner", "partner", False)
+wire_paratrooper()
