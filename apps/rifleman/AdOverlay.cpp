@@ -142,6 +142,8 @@ void AdOverlay::Update() {
 }
 
 bool AdOverlay::Click(Vec2 screenPoint) {
+    // An ad shown earlier in this loop has not been drawn yet: lay it out now.
+    Update();
     if (!root_.get() || !AdSandbox::ButtonShowing() || !buttonRect_->ContainsScreenPoint(screenPoint)) return false;
     return AdSandbox::PressButton();
 }
