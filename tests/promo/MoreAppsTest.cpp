@@ -75,6 +75,8 @@ TEST_F(MoreAppsTest, StaticEntriesGiveWayToTheCatalogue) {
     EXPECT_FLOAT_EQ(second->GetComponent<RectTransform>()->anchoredPosition.y, -100.0f);
     second->GetComponent<Button>()->Press();
     EXPECT_EQ(Opened(), std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.boats"});
+    for (const auto& l : log_.Lines())  // logOn is off: errors only
+        EXPECT_FALSE(l.level == LogLevel::Info && l.text.rfind("MoreAppsPage: ", 0) == 0) << l.text;
 }
 
 TEST_F(MoreAppsTest, ThePageButtonStaysHiddenWithNothingToList) {
