@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes docs/screenshots/promo_window.png and more_apps.png: starts the
+# Takes docs/screenshots/promo_window.png, more_apps.png and native_promo.png: starts the
 # sample catalogue (tools/promo/serve-sample-catalogue.py on 127.0.0.1:8765,
 # the address the menu scene asks), opens the menu in the window client
 # under Xvfb on a fresh data folder from the splash, and plays scripts/promo-screenshots.jsonl.
