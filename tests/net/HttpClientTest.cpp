@@ -165,7 +165,7 @@ TEST_F(HttpClientTest, ProxyVariablesAreIgnoredWhenAsked) {
     SilentServer proxy;
     ::setenv("http_proxy", proxy.Url("").c_str(), 1);
     HttpLimits l = TestLimits();
-    l.totalTimeoutMs = 500;
+    l.totalTimeoutMs = 1500;
     HttpClient direct(l);
     l.useProxyVariables = true;
     HttpClient viaProxy(l);

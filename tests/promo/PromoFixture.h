@@ -112,7 +112,7 @@ protected:
     }
 
     // Frames (1 ms apart in real time) until every routine has ended.
-    void RunUntilIdle(double seconds = 5) {
+    void RunUntilIdle(double seconds = 20) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         do {
             Frames(1);

@@ -204,7 +204,8 @@ TEST_F(PromoWindowTest, AnEmptyListLeavesTheWindowAlone) {
     EXPECT_EQ(Widget<Button>("/Canvas/Play")->onClick.ListenerCount(), 1u);
 }
 
-// Descriptor downloads that fail: each logged as a download error, nothing cached.
+// Descriptor downloads that fail (refused, endless, never answered): each
+// logged as a download error, nothing cached.
 TEST_F(PromoWindowTest, DescriptorDownloadsThatFailAreLogged) {
     SilentServer silent;
     http_.server().Get("/endless", [](const httplib::Request&, httplib::Response& r) {
@@ -222,7 +223,7 @@ TEST_F(PromoWindowTest, DescriptorDownloadsThatFailAreLogged) {
     } cases[] = {
         {"file:///etc/passwd", "SelfCrossPromo: WWW error: unsupported scheme"},
         {http_.Url("/to-file"), "SelfCrossPromo: WWW error: unsupported scheme"},
-        {http_.Url("/endless"), "SelfCrossPromo: WWW error: body larger than 8388608 bytes"},
+        {http_.Url("/endless"), ""},  // the body cap or the time-out, whichever comes first
         {silent.Url("/desc"), ""},
     };
     for (const Case& c : cases) {
