@@ -340,3 +340,27 @@ TEST_F(RendererTest, SpritesAndTextMeshesDrawInTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, EachParticleSystemIsOneInstancedDrawAndAdditiveOnesBrighten) {
+    const std::string camera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera",
+        "clearFlags": "SolidColor", "backgroundColor": "#202020"}]})";
+    LoadScene(R"({"objects": [)" + camera + "]}");
+    Draw(64, 36);
+    const int without = Stats().drawCalls;
+    LoadScene(R"({"objects": [)" + camera + R"(,
+      {"name": "Glow", "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 300]], "shape": "Sphere",
+        "shapeRadius": 0.3, "startSpeed": [0, 0], "startSize": [1, 1], "startLifetime": [5, 5], "startColor": [1, 0.5, 0, 0.03]}]},
+      {"name": "Dust", "position": [3, 0, 0], "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 50]],
+        "startSpeed": [0, 0], "startLifetime": [5, 5], "blend": "Alpha"}]}]})");
+    Frames(2);
+    const std::vector<std::uint8_t> img = Draw(64, 36);
+    EXPECT_EQ(Stats().drawCalls, without + 2) << "350 particles in two draws";
+    EXPECT_EQ(Stats().particles, 350);
+    const Pixel centre = At(img, 64, 32, 18);
+    EXPECT_GT(centre.r, 200) << "orange added over the grey";
+    EXPECT_GT(centre.r, centre.b + 100);
+}
+
+}  // namespace

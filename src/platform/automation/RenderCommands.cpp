@@ -2,7 +2,10 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleWorld.h"
 #include "platform/render/Screenshot.h"
 
 namespace rifle {
@@ -25,6 +28,24 @@ RIFLEMAN_DRIVER_COMMAND("screenshot", [](const Json& cmd) -> Json {
     GlRenderer* r = Screenshot::Renderer(error);
     const RenderStats& s = r->stats();
     return Json{{"file", file}, {"width", w}, {"height", h}, {"drawCalls", s.drawCalls}, {"triangles", s.triangles}};
+});
+
+// Live particles: of the systems on and below the named object, or of every
+// system switched on.
+RIFLEMAN_DRIVER_COMMAND("particles", [](const Json& cmd) -> Json {
+    if (!cmd.contains("name") && !cmd.contains("path")) {
+        ParticleWorld* w = GetSystem<ParticleWorld>();
+        return Json{{"live", w ? w->liveParticles() : 0}, {"systems", w ? static_cast<int>(w->systems().size()) : 0}};
+    }
+    GameObject* go = Automation::RequireObject(cmd);
+    int live = 0, systems = 0;
+    bool playing = false;
+    for (ParticleSystem* s : go->GetComponentsInChildren<ParticleSystem>(true)) {
+        live += s->particleCount();
+        playing = playing || s->isPlaying();
+        ++systems;
+    }
+    return Json{{"live", live}, {"systems", systems}, {"playing", playing}};
 });
 
 }  // namespace

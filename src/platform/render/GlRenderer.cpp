@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlParticles.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -565,6 +566,9 @@ struct GlRenderer::Impl {
     void AddTextMesh(const TextMesh& t, const Frustum& frustum, const Vec3& eye, float farthest);
     void DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor);
     void PointInstanceAttributes(int firstInstance);
+    void DrawParticles(const Camera& cam, const Mat4& view, const Mat4& proj, const Vec3& eye, const QualityProfile& q);
+
+    GlParticles particles;
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -636,6 +640,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     if (!(skyProg = Link(kSkyVertex, kSkyFragment, error))) return false;
     if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
     if (!(quadProg = Link(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
+    if (!particles.Init(error)) return false;
     quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
     quadTex = glGetUniformLocation(quadProg, "uTex");
     quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
@@ -1250,6 +1255,13 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     glViewport(vp[0], vp[1], vp[2], vp[3]);
 }
 
+void GlRenderer::Impl::DrawParticles(const Camera& cam, const Mat4& view, const Mat4& proj, const Vec3& eye, const QualityProfile& q) {
+    // Soft edges where particles meet the scene: high quality only.
+    const bool soft = &q == &QualityProfileFor(2);
+    particles.Draw(view, proj, eye, cam.nearClipPlane, cam.farClipPlane, soft, [this](const TextureRef& t) { return TextureFor(t); }, stats);
+    glBindVertexArray(0);
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool first) {
     RenderWorld* world = GetSystem<RenderWorld>();
     const RenderSettings* rs = world ? world->settings() : nullptr;
@@ -1308,6 +1320,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         const bool fog = s.fog || drawDistance < cam.farClipPlane;
         const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
         const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
+        DrawParticles(cam, view, proj, eye, q);
         CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
         DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), Rgb(s.fog ? s.fogColor : s.skyColorHorizon));
         glBindVertexArray(0);
@@ -1483,6 +1496,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    DrawParticles(cam, view, proj, eye, q);
     CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
     DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), fogColor);
     glBindSampler(0, 0);

@@ -25,6 +25,7 @@ struct RenderStats {
     int triangles = 0;
     int objects = 0;  // mesh renderers drawn
     int culled = 0;   // mesh renderers outside the view or the draw distance
+    int particles = 0;  // particles drawn
 };
 
 // What a quality level costs and shows (QualitySettings picks the index).

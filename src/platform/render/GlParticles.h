@@ -1,0 +1,38 @@
+#pragma once
+// Draws the particle systems for the OpenGL renderer: each system that has
+// live particles is one instanced draw of camera-facing quads (stretched
+// along their velocity when the system says so), its texture-sheet frame
+// per particle, additive or alpha-blended, systems far to near and an
+// alpha system's particles far to near. On high quality particles fade
+// where they meet the scene behind them (a copy of the view's depth).
+// GL state it changes (blending, depth writes) is put back.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Texture.h"
+
+namespace rifle {
+
+struct RenderStats;
+
+class GlParticles {
+public:
+    GlParticles();
+    ~GlParticles();
+
+    // Needs the current context; false with the reason.
+    bool Init(std::string& error);
+    // Into the bound framebuffer and viewport (its depth attached); `soft`
+    // on high quality.
+    void Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool soft,
+              const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rifle
