@@ -194,3 +194,38 @@ TEST_F(WeaponsTest, AnEnemySeesThePlayerInTheOpenButNotBehindAWall) {
     EXPECT_FALSE(Get<AI>("/Hidden")->targetVisible);
     EXPECT_EQ(Get<AI>("/Hidden")->state(), AIState::Patrol);
 }
+
+namespace {
+
+// Each shot leaves a flash at the muzzle (carried with the gun) and a
+// tracer; each hit the impact of what it met: its Surface, a character's
+// flesh, or the scene's default.
+TEST_F(WeaponsTest, ShotsLeaveAFlashATracerAndTheImpactOfWhatTheyHit) {
+    for (const char* t : {"Flash", "Streak", "Spang", "Splat", "Dust"})
+        WriteFile(std::string("scenes/templates/") + t + ".template.json", std::string(R"({"name": ")") + t + "\"}");
+    LoadArena(EnemyObject("Guard", "[0, 0, 10]") + R"(,
+      {"name": "Plate", "position": [6, 1, 10], "components": [{"type": "BoxCollider"}, {"type": "Surface", "kind": "metal"}]},
+      {"name": "Crate", "position": [-6, 1, 10], "components": [{"type": "BoxCollider"}]},
+      {"name": "Fx", "components": [{"type": "ImpactEffects", "metal": "Spang", "flesh": "Splat", "sand": "Dust", "defaultSurface": "sand"}]})");
+    WeaponBehavior* w = rifle_();
+    w->muzzleFlash = Template::Get("Flash");
+    w->tracer = Template::Get("Streak");
+    auto count = [&](const char* name) {
+        int n = 0;
+        engine().Walk([&](GameObject* go) { n += go->name == name; return false; }, true);
+        return n;
+    };
+    const std::pair<const char*, const char*> shots[] = {{"/Guard/Torso", "Splat"}, {"/Plate", "Spang"}, {"/Crate", "Dust"}};
+    for (auto [target, effect] : shots) {
+        AimAt(Obj(target)->transform()->position());
+        Press("Fire");
+        Frames(10);
+        EXPECT_EQ(count(effect), 1) << target;
+    }
+    EXPECT_EQ(count("Flash"), 3);
+    EXPECT_EQ(count("Streak"), 3);
+    GameObject* flash = engine().FindAny("Flash");
+    EXPECT_EQ(flash->transform()->parent(), Obj("/Player/Camera")->transform()) << "no muzzle set: carried with the view";
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "platform/framework/Blast.h"
 #include "platform/framework/FPSPlayer.h"
 #include "platform/framework/FrameworkHooks.h"
+#include "platform/framework/ImpactEffects.h"
 #include "platform/framework/InputControl.h"
 #include "platform/framework/ObjectPool.h"
 #include "platform/framework/PlayerWeapons.h"
@@ -67,6 +68,8 @@ void WeaponBehavior::Describe(TypeInfo<WeaponBehavior>& t) {
         .field("emptySound", &WeaponBehavior::emptySound)
         .field("audioSource", &WeaponBehavior::audioSource)
         .field("muzzle", &WeaponBehavior::muzzle)
+        .field("muzzleFlash", &WeaponBehavior::muzzleFlash)
+        .field("tracer", &WeaponBehavior::tracer)
         .field("weapons", &WeaponBehavior::weapons)
         .field("input", &WeaponBehavior::input)
         .operation("Fire", &WeaponBehavior::Fire)
@@ -246,8 +249,14 @@ void WeaponBehavior::Shot() {
     const Vec3 origin = view->position();
     const Vec3 fwd = view->forward();
     for (int i = 0; i < std::max(1, pellets); ++i) {
-        if (projectilePoolIndex == 0) Hitscan(origin, SpreadDirection(fwd));
-        else Projectile(origin + fwd * 0.6f, view->rotation());
+        if (projectilePoolIndex == 0) {
+            const Vec3 dir = SpreadDirection(fwd);
+            if (i == 0) ShotEffects(dir);
+            Hitscan(origin, dir);
+        } else {
+            if (i == 0) ShotEffects(fwd);
+            Projectile(origin + fwd * 0.6f, view->rotation());
+        }
     }
     if (weapons && weapons->look) weapons->look->AddRecoil(recoilPitch, Random::Range(-recoilYaw, recoilYaw));
     for (AI* ai : AI::All())
@@ -259,6 +268,8 @@ void WeaponBehavior::Hitscan(const Vec3& origin, const Vec3& dir) {
     RaycastHit hit;
     if (!RaycastSkipping(origin, dir, range, hitMask, p ? p->transform() : nullptr, hit)) return;
     lastHit_ = hit.gameObject;
+    if (!impacts_) impacts_ = ImpactEffects::Find();
+    if (ImpactEffects* fx = impacts_.get()) fx->Spawn(hit);
     if (Hooks().onHitscanHit && Hooks().onHitscanHit(*this, hit)) return;
     float f = 1.0f;
     if (hit.distance > falloffStart) {
@@ -269,6 +280,13 @@ void WeaponBehavior::Hitscan(const Vec3& origin, const Vec3& dir) {
     DealDamage(hit.gameObject, b);
     if (hit.rigidbody && !hit.rigidbody->isKinematic())
         hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceMode::Impulse);
+}
+
+void WeaponBehavior::ShotEffects(const Vec3& dir) {
+    Transform* at = muzzle ? muzzle.get() : ViewTransform();
+    const Vec3 from = muzzle ? at->position() : at->position() + at->forward() * 0.6f;
+    if (muzzleFlash.valid()) Instantiate(muzzleFlash, from, at->rotation(), at);
+    if (tracer.valid()) Instantiate(tracer, from, QuatLookRotation(dir));
 }
 
 void WeaponBehavior::Projectile(const Vec3& origin, const Quat& rot) {

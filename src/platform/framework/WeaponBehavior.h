@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TypeInfo.h"
 #include "platform/audio/AudioClip.h"
 
@@ -73,6 +74,11 @@ public:
     AudioClipRef emptySound;
     Ref<AudioSource> audioSource;
     Ref<Transform> muzzle;
+    // Effects: the flash (and shell) at the muzzle each shot, carried with
+    // the gun; a tracer from the muzzle along the first pellet; the impact
+    // comes from the scene's ImpactEffects by what the pellet hit.
+    Template muzzleFlash;
+    Template tracer;
 
     Ref<PlayerWeapons> weapons;   // found above when unset
     Ref<InputControl> input;
@@ -116,6 +122,7 @@ private:
     void Projectile(const Vec3& origin, const Quat& rot);
     Transform* ViewTransform() const;
     Vec3 SpreadDirection(const Vec3& forward) const;
+    void ShotEffects(const Vec3& dir);
 
     bool halted_ = false;
     bool triggerWasDown_ = false;
@@ -123,6 +130,7 @@ private:
     float zoomFov_ = 60.0f;
     float baseFov_ = 60.0f;
     Ref<GameObject> lastHit_;
+    Ref<class ImpactEffects> impacts_;  // the scene's, looked up once it is needed
     int shotsFired_ = 0;
     double lastTailAt_ = -1e9;  // unscaled time of the last tail: fast fire rings one tail at a time
     RoutineId fireRoutine_;

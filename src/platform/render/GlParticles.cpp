@@ -21,7 +21,7 @@ const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec4 aPosSize;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec4 aVelRot;
-layout(location = 3) in float aFrame;
+layout(location = 3) in vec2 aFrameTail;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform float uStretch;
@@ -39,8 +39,9 @@ void main() {
     if (uStretch > 0.0 && l > 1e-4) {
         vec2 d = vv.xy / l;
         vec2 n = vec2(-d.y, d.x);
-        float len = size + uStretch * length(aVelRot.xyz);
-        off = d * corner.y * len * 0.5 + n * corner.x * size * 0.5;
+        // The head at the particle, the tail behind it (no longer than the way it has come).
+        float len = size + aFrameTail.y;
+        off = d * (corner.y * 0.5 - 0.5) * len + d * size * 0.5 + n * corner.x * size * 0.5;
     } else {
         float s = sin(aVelRot.w), k = cos(aVelRot.w);
         off = mat2(k, s, -s, k) * corner * size * 0.5;
@@ -48,8 +49,8 @@ void main() {
     c.xy += off;
     gl_Position = uProj * c;
     vViewZ = -c.z;
-    float col = mod(aFrame, uTiles.x);
-    float row = floor(aFrame / uTiles.x);
+    float col = mod(aFrameTail.x, uTiles.x);
+    float row = floor(aFrameTail.x / uTiles.x);
     vUv = (vec2(col, uTiles.y - 1.0 - row) + (corner * 0.5 + 0.5)) / uTiles;
     vColor = aColor;
 }
@@ -137,7 +138,7 @@ struct Program {
     }
 };
 
-constexpr int kFloatsPerParticle = 13;
+constexpr int kFloatsPerParticle = 14;
 
 }  // namespace
 
@@ -151,15 +152,7 @@ struct GlParticles::Impl {
     std::vector<std::pair<float, ParticleSystem*>> order;
     std::vector<std::pair<float, int>> sorted;
 
-    ~Impl() {
-        if (hard.id) glDeleteProgram(hard.id);
-        if (soft.id) glDeleteProgram(soft.id);
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (vao) glDeleteVertexArrays(1, &vao);
-        if (dotTex) glDeleteTextures(1, &dotTex);
-        if (depthCopy) glDeleteTextures(1, &depthCopy);
-        if (depthFbo) glDeleteFramebuffers(1, &depthFbo);
-    }
+    // GL objects go with the context (the renderer may outlive it).
 
     bool CopyDepth(int w, int h) {
         GLint drawFbo = 0;
@@ -199,7 +192,7 @@ bool GlParticles::Init(std::string& error) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     const GLsizei stride = kFloatsPerParticle * sizeof(float);
-    const GLint sizes[4] = {4, 4, 4, 1};
+    const GLint sizes[4] = {4, 4, 4, 2};
     size_t offset = 0;
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(i);
@@ -327,6 +320,8 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
             *out++ = p.color.b * over.b * tint.b; *out++ = p.color.a * over.a * tint.a;
             *out++ = vel.x; *out++ = vel.y; *out++ = vel.z; *out++ = p.rotation;
             *out++ = frame;
+            const float speed = glm::length(vel);
+            *out++ = std::min(s->stretch * speed, p.age * speed);
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.data.size() * sizeof(float)), m.data.data(), GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(ps.size()));

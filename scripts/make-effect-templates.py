@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Writes the effect templates under scenes/templates/ from the tables
+below: the muzzle flash with its shell, the tracer, the impact of each
+surface, the blood of a hit, the pooled explosion (entry 18) with the
+aftermath it leaves (light, debris, dust, scorch), the last-kill bullet's
+impact and blood. Run from the repository root after editing."""
+import json
+import os
+
+T = os.path.join("scenes", "templates")
+TEX = "textures/effects/"
+
+
+def mat(name, tex=None, color=None):
+    m = {"name": name, "shader": "Unlit"}
+    if tex:
+        m["textures"] = {"_MainTex": TEX + tex}
+    if color:
+        m["color"] = color
+    return m
+
+
+def ps(**f):
+    c = {"type": "ParticleSystem"}
+    c.update(f)
+    return c
+
+
+def obj(name, components=(), children=(), **keys):
+    o = {"name": name}
+    o.update(keys)
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def write(name, o):
+    with open(os.path.join(T, name + ".template.json"), "w") as f:
+        json.dump(o, f, indent=1)
+        f.write("\n")
+
+
+def burst(n, duration=0.1):
+    return {"looping": False, "duration": duration, "rateOverTime": 0, "bursts": [[0, n]]}
+
+
+def puff(color, n=8, size=(0.15, 0.45), speed=(0.4, 1.4), life=(0.4, 0.9)):
+    return ps(**burst(n), shape="Cone", shapeAngle=35, shapeRadius=0.05, startSpeed=list(speed), startLifetime=list(life),
+              startSize=list(size), startRotation=[0, 360], startColor=color, drag=2.5, gravityModifier=-0.02,
+              sizeOverLife=[[0, 0.6], [1, 1.8]], colorOverLife=["#ffffffff", "#ffffff00"], sheetTilesX=2, sheetTilesY=2,
+              sheetRandomStart=True, sheetCycles=0, blend="Alpha", material=mat("Puff", "smoke.png"))
+
+
+def sparks(n=10, color="#ffd98a", speed=(3, 8), life=(0.15, 0.4)):
+    return ps(**burst(n), shape="Cone", shapeAngle=50, startSpeed=list(speed), startLifetime=list(life), startSize=[0.015, 0.03],
+              startColor=color, gravityModifier=1, stretch=0.04, colorOverLife=["#ffffffff", "#ff803000"], blend="Additive",
+              material=mat("Spark", "spark.png"), softParticles=False)
+
+
+def chips(color, n=6):
+    return ps(**burst(n), shape="Cone", shapeAngle=40, startSpeed=[1.5, 4], startLifetime=[0.4, 0.8], startSize=[0.02, 0.05],
+              startRotation=[0, 360], startColor=color, gravityModifier=1.2, blend="Alpha", softParticles=False)
+
+
+def blood_burst(n=12):
+    return ps(**burst(n), shape="Cone", shapeAngle=45, startSpeed=[0.8, 3], startLifetime=[0.3, 0.7], startSize=[0.06, 0.18],
+              startRotation=[0, 360], startColor="#9a0c0c", gravityModifier=0.8, sizeOverLife=[[0, 0.7], [1, 1.4]],
+              colorOverLife=["#ffffffff", "#ffffff00"], sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0,
+              blend="Alpha", material=mat("Blood", "blood.png"))
+
+
+def timed(seconds):
+    return {"type": "MGE_destroyThisTimed", "destroyTime": seconds}
+
+
+SURFACES = {
+    # name: (puff colour, extra systems)
+    "Sand": ("#c8a878", [chips("#a88a5c", 5)]),
+    "Stone": ("#a8a49c", [sparks(6), chips("#8a8680", 4)]),
+    "Metal": ("#707070", [sparks(16, speed=(4, 10))]),
+    "Wood": ("#9a7a50", [chips("#6e4e2a", 8)]),
+    "Water": ("#e8f0f8", [ps(**burst(14), shape="Cone", shapeAngle=18, startSpeed=[2, 4.5], startLifetime=[0.4, 0.8],
+                              startSize=[0.04, 0.09], startColor="#dde8f0", gravityModifier=1, blend="Alpha")]),
+    "Flesh": ("#7a1010", [blood_burst()]),
+}
+
+
+def explosion_sound():
+    """The explosion's sound source as the sound scripts last set it."""
+    try:
+        with open(os.path.join(T, "Explosion.template.json")) as f:
+            for c in json.load(f)["components"]:
+                if c["type"] == "AudioSource":
+                    return c
+    except (OSError, KeyError, ValueError):
+        pass
+    return {"type": "AudioSource", "clip": "sounds/combat/explosion_near.ogg", "playOnAwake": True, "spatialBlend": 1,
+            "minDistance": 5}
+
+
+def main():
+    # The flash at the muzzle: two star frames for a frame or two, a light
+    # that is gone in two frames (2 down at 60 a second),
+    # and a brass shell thrown to the right.
+    write("MuzzleFlash", obj("MuzzleFlash", [
+        {"type": "Light", "color": "#ffc070", "intensity": 2, "range": 7},
+        {"type": "EFX_ParticleSetting", "LifeTime": 0.7, "LightIntensityMult": -60}], [
+        obj("Flash", [ps(**burst(2, 0.05), shape="Point", startSpeed=[0, 0], startLifetime=[0.04, 0.06],
+                         startSize=[0.18, 0.3], startRotation=[0, 360], simulationSpace="Local", sheetTilesX=2, sheetTilesY=2,
+                         sheetRandomStart=True, sheetCycles=0, blend="Additive", softParticles=False,
+                         material=mat("Flash", "flash.png"))]),
+        obj("Shell", [ps(**burst(1), shape="Cone", shapeAngle=12, startSpeed=[1.5, 2.5], startLifetime=[0.6, 0.6],
+                         startSize=[0.025, 0.03], startColor="#d4a040", gravityModifier=1, blend="Alpha", softParticles=False)],
+            position=[0.03, 0.02, -0.12], rotation=[-30, 90, 0])]))
+    # A tracer: one bright streak from the muzzle down the shot.
+    write("Tracer", obj("Tracer", [timed(0.3), ps(**burst(1), shape="Cone", shapeAngle=0, startSpeed=[220, 220],
+                                                 startLifetime=[0.12, 0.12], startSize=[0.02, 0.02], startColor="#ffe2a0",
+                                                 stretch=0.025, blend="Additive", softParticles=False,
+                                                 material=mat("Tracer", "spark.png"))]))
+    for name, (color, extra) in SURFACES.items():
+        write("Impact" + name, obj("Impact" + name, [timed(1.2)], [obj("Puff", [puff(color)])] +
+                                   [obj("Bits%d" % i, [c]) for i, c in enumerate(extra)]))
+    # The last-kill bullet's impact (always) and blood (on the enemy).
+    write("BulletImpact", obj("BulletImpact", [timed(1.5)], [obj("Puff", [puff("#b0a898", 14, (0.2, 0.6))]),
+                                                           obj("Sparks", [sparks(24, speed=(3, 9))])]))
+    write("BloodSplash", obj("BloodSplash", [timed(1.5)], [obj("Spray", [blood_burst(24)]),
+                                                         obj("Mist", [puff("#6a0808", 10, (0.2, 0.5))])]))
+    # The pooled explosion (entry 18): fireball, glow, smoke and sparks, which
+    # start again each time the pool hands it out; its aftermath on the ground.
+    write("Explosion", obj("Explosion", [
+        {"type": "PooledLifetime", "lifetime": 3.5},
+        explosion_sound(),
+        {"type": "SpawnOnEnable", "prefab": "ExplosionAftermath", "dropToGround": True}], [
+        obj("Fireball", [ps(**burst(14), shape="Sphere", shapeRadius=0.7, startSpeed=[0.5, 2.5], startLifetime=[0.7, 1.1],
+                            startSize=[1.8, 3.2], startRotation=[0, 360], drag=1.5, gravityModifier=-0.08,
+                            sizeOverLife=[[0, 0.5], [0.3, 1], [1, 1.4]], sheetTilesX=4, sheetTilesY=4, sheetCycles=1,
+                            blend="Alpha", softDistance=1.0, material=mat("Fireball", "fireball.png"))]),
+        obj("Glow", [ps(**burst(5), shape="Sphere", shapeRadius=0.3, startSpeed=[0, 0.5], startLifetime=[0.25, 0.4],
+                        startSize=[4, 6], startColor="#ff9a40", colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive",
+                        softDistance=1.5)]),
+        obj("Smoke", [ps(**burst(16), startDelay=0.15, shape="Sphere", shapeRadius=1.0, startSpeed=[0.5, 1.6],
+                         startLifetime=[1.6, 2.8], startSize=[1.6, 3.2], startRotation=[0, 360], startColor="#3a3632",
+                         startColor2="#5a544c", drag=0.8, gravityModifier=-0.05, sizeOverLife=[[0, 0.6], [1, 2.0]],
+                         colorOverLife=["#ffffff00", "#ffffffd0", "#ffffff00"], sheetTilesX=2, sheetTilesY=2,
+                         sheetRandomStart=True, sheetCycles=0, blend="Alpha", softDistance=1.5,
+                         material=mat("Smoke", "smoke.png"))]),
+        obj("Sparks", [ps(**burst(40), shape="Sphere", shapeRadius=0.3, startSpeed=[6, 16], startLifetime=[0.4, 1.0],
+                          startSize=[0.03, 0.06], startColor="#ffc060", gravityModifier=1, drag=0.5, stretch=0.04,
+                          colorOverLife=["#ffffffff", "#ff602000"], blend="Additive", softParticles=False,
+                          material=mat("Spark", "spark.png"))])]))
+    # What the blast leaves where it went off: a light that dims by 4 a second
+    # and goes after a second (then the scorch), debris on layer 2, dust.
+    write("ExplosionAftermath", obj("ExplosionAftermath", [
+        {"type": "Light", "color": "#ff9933", "intensity": 4, "range": 14},
+        {"type": "EFX_ParticleSetting", "LifeTime": 1.0, "LightIntensityMult": -4, "SpawnEnd": "Scorch"},
+        {"type": "EFX_ExplosionObject", "Objcet": "Debris", "Num": 12, "random": True, "Scale": 0, "postitionoffset": 6,
+         "Force": [120, 260, 120], "LifeTimeObject": 3}], [
+        obj("Dust", [ps(**burst(18), shape="Box", shapeBox=[4, 0.3, 4], startSpeed=[0.3, 1.2], startLifetime=[1.5, 2.5],
+                        startSize=[1.5, 3], startRotation=[0, 360], startColor="#a89878", drag=0.6, gravityModifier=-0.02,
+                        sizeOverLife=[[0, 0.5], [1, 1.6]], colorOverLife=["#ffffff00", "#ffffff90", "#ffffff00"],
+                        sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0, blend="Alpha", softDistance=1.5,
+                        material=mat("Dust", "smoke.png"), destroyWhenDone=True)], rotation=[-90, 0, 0])]))
+    write("Debris", obj("Debris", [
+        {"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"name": "Debris", "color": "#4a4038"}]},
+        {"type": "BoxCollider"},
+        {"type": "Rigidbody", "mass": 0.3}], layer=2, scale=[0.12, 0.08, 0.1]))
+    write("Scorch", obj("Scorch", [timed(25)], [
+        obj("Mark", [{"type": "MeshFilter", "mesh": "quad"},
+                     {"type": "MeshRenderer", "materials": [{"name": "Scorch", "shader": "Unlit", "color": "#fffffffc",
+                                                             "textures": {"_MainTex": TEX + "scorch.png"}}]}],
+            position=[0, 0.03, 0], rotation=[90, 0, 0], scale=[3.5, 3.5, 1])]))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Effect textures: fireball and smoke sheets, muzzle flashes, a spark, a
+blood splat sheet, a scorch mark and an impact chip. Pure Python (zlib PNG
+writer, value noise), fixed seeds, so every run writes the same bytes.
+
+Run from the repository root: tools/art/effects/make-effect-textures.py
+Writes assets/textures/effects/*.png.
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+OUT = os.path.join("assets", "textures", "effects")
+
+
+def write_png(path, w, h, rgba):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+class Noise:
+    """Tileable value noise on a 32 x 32 lattice, summed over octaves."""
+
+    def __init__(self, seed, size=32):
+        rng = random.Random(seed)
+        self.n = size
+        self.v = [rng.random() for _ in range(size * size)]
+
+    def at(self, x, y):
+        n = self.n
+        xi, yi = int(math.floor(x)), int(math.floor(y))
+        fx, fy = x - xi, y - yi
+        sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        v = self.v
+        a = v[(yi % n) * n + xi % n]
+        b = v[(yi % n) * n + (xi + 1) % n]
+        c = v[((yi + 1) % n) * n + xi % n]
+        d = v[((yi + 1) % n) * n + (xi + 1) % n]
+        return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy
+
+    def fbm(self, x, y, octaves=4):
+        total, amp, freq, norm = 0.0, 1.0, 1.0, 0.0
+        for _ in range(octaves):
+            total += self.at(x * freq, y * freq) * amp
+            norm += amp
+            amp *= 0.5
+            freq *= 2.0
+        return total / norm
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def smooth(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+def byte(v):
+    return int(round(clamp(v) * 255))
+
+
+def sheet(path, tiles, cell, shade):
+    """A tiles x tiles sheet of cell-pixel frames, rows from the top;
+    shade(frame, u, v) gives (r, g, b, a) for u, v in [-1, 1]."""
+    w = h = tiles * cell
+    px = bytearray(w * h * 4)
+    for fy in range(tiles):
+        for fx in range(tiles):
+            frame = fy * tiles + fx
+            for y in range(cell):
+                v = (y + 0.5) / cell * 2 - 1
+                row = ((fy * cell + y) * w + fx * cell) * 4
+                for x in range(cell):
+                    u = (x + 0.5) / cell * 2 - 1
+                    r, g, b, a = shade(frame, u, v)
+                    i = row + x * 4
+                    px[i:i + 4] = bytes((byte(r), byte(g), byte(b), byte(a)))
+    write_png(path, w, h, px)
+
+
+def fireball():
+    noise = Noise(11)
+    frames = 16
+
+    def shade(f, u, v):
+        t = f / (frames - 1)  # 0 young .. 1 burnt out
+        r = math.sqrt(u * u + v * v)
+        n = noise.fbm(u * 2.2 + f * 0.37 + 7, v * 2.2 - t * 1.5 + 3, 5)
+        edge = 0.55 + 0.35 * t + (n - 0.5) * 0.7
+        body = 1 - smooth(edge - 0.25, edge, r)
+        heat = clamp((1 - r / max(edge, 1e-3)) * (1.3 - t * 1.2) + (n - 0.5) * 0.6)
+        # White-yellow core, orange, red, then sooty brown as it burns out.
+        cr = clamp(0.35 + heat * 1.4)
+        cg = clamp(0.12 + heat * heat * 1.1)
+        cb = clamp(heat * heat * heat * 0.7)
+        soot = smooth(0.45, 1.0, t) * (1 - heat)
+        cr, cg, cb = cr * (1 - soot) + 0.12 * soot, cg * (1 - soot) + 0.1 * soot, cb * (1 - soot) + 0.09 * soot
+        a = body * (1 - smooth(0.75, 1.0, t) * 0.6)
+        return cr, cg, cb, a
+
+    sheet(os.path.join(OUT, "fireball.png"), 4, 64, shade)
+
+
+def smoke():
+    noise = Noise(23)
+
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        n = noise.fbm(u * 2.0 + f * 5.1, v * 2.0 + f * 2.3, 5)
+        a = (1 - smooth(0.35 + n * 0.45, 0.95, r)) * (0.55 + n * 0.45)
+        g = 0.75 + n * 0.25
+        return g, g, g, a
+
+    sheet(os.path.join(OUT, "smoke.png"), 2, 64, shade)
+
+
+def flash():
+    rng = random.Random(5)
+    prongs = [[(rng.uniform(0, 2 * math.pi), rng.uniform(0.55, 1.0)) for _ in range(5)] for _ in range(4)]
+
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        ang = math.atan2(v, u)
+        core = 1 - smooth(0.0, 0.45, r)
+        star = 0.0
+        for a0, length in prongs[f]:
+            d = abs((ang - a0 + math.pi) % (2 * math.pi) - math.pi)
+            width = 0.22 * (1 - r / length) if r < length else 0
+            star = max(star, 1 - smooth(0, max(width, 1e-3), d) if width > 0 else 0)
+        a = clamp(max(core, star * (1 - r)))
+        return 1.0, clamp(0.75 + core * 0.25), clamp(0.35 + core * 0.6), a
+
+    sheet(os.path.join(OUT, "flash.png"), 2, 64, shade)
+
+
+def spark():
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        a = (1 - smooth(0.0, 1.0, r)) ** 2
+        return 1.0, 0.9, 0.6 + 0.4 * (1 - r), a
+
+    sheet(os.path.join(OUT, "spark.png"), 1, 32, shade)
+
+
+def blood():
+    noise = Noise(31)
+
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        n = noise.fbm(u * 3 + f * 4.7, v * 3 + f * 1.9, 4)
+        a = 1 - smooth(0.3 + n * 0.5, 0.6 + n * 0.5, r)
+        return 0.45 + n * 0.2, 0.02, 0.02, a
+
+    sheet(os.path.join(OUT, "blood.png"), 2, 32, shade)
+
+
+def scorch():
+    noise = Noise(41)
+
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        n = noise.fbm(u * 3 + 1, v * 3 + 2, 5)
+        a = (1 - smooth(0.35 + n * 0.35, 0.9 + n * 0.1, r)) * 0.9
+        g = 0.04 + n * 0.08
+        return g, g * 0.9, g * 0.8, a
+
+    sheet(os.path.join(OUT, "scorch.png"), 1, 128, shade)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for make in (fireball, smoke, flash, spark, blood, scorch):
+        make()
+
+
+if __name__ == "__main__":
+    main()
