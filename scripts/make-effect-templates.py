@@ -113,6 +113,14 @@ def main():
         obj("Shell", [ps(**burst(1), shape="Cone", shapeAngle=12, startSpeed=[1.5, 2.5], startLifetime=[0.6, 0.6],
                          startSize=[0.025, 0.03], startColor="#d4a040", gravityModifier=1, blend="Alpha", softParticles=False)],
             position=[0.03, 0.02, -0.12], rotation=[-30, 90, 0])]))
+    # The enemies' flash: the same star seen from afar, larger, with no shell.
+    write("MuzzleFlashEnemy", obj("MuzzleFlashEnemy", [
+        {"type": "Light", "color": "#ffc070", "intensity": 1.5, "range": 5},
+        {"type": "EFX_ParticleSetting", "LifeTime": 0.1, "LightIntensityMult": -45}], [
+        obj("Flash", [ps(**burst(2, 0.05), shape="Point", startSpeed=[0, 0], startLifetime=[0.05, 0.07],
+                         startSize=[0.3, 0.45], startRotation=[0, 360], simulationSpace="Local", sheetTilesX=2, sheetTilesY=2,
+                         sheetRandomStart=True, sheetCycles=0, blend="Additive", softParticles=False,
+                         material=mat("Flash", "flash.png"))])]))
     # A tracer: one bright streak from the muzzle down the shot.
     write("Tracer", obj("Tracer", [timed(0.3), ps(**burst(1), shape="Cone", shapeAngle=0, startSpeed=[220, 220],
                                                  startLifetime=[0.12, 0.12], startSize=[0.02, 0.02], startColor="#ffe2a0",
@@ -173,5 +181,41 @@ def main():
             position=[0, 0.03, 0], rotation=[90, 0, 0], scale=[3.5, 3.5, 1])]))
 
 
+def patch(name, change):
+    """Edits a template other scripts also write, keeping the rest of it."""
+    path = os.path.join(T, name + ".template.json")
+    with open(path) as f:
+        o = json.load(f)
+    change(o)
+    with open(path, "w") as f:
+        f.write(json.dumps(o, indent=1, ensure_ascii=False) + "\n")
+
+
+def bullet_trails(o):
+    """The last-kill bullet's trails: `trail1` a smoke ribbon left in the air,
+    `trail2` (switched on by BulletBackOff) a thinner bright one, `bulletBack`
+    the glow at its tail, which BulletBackOff leaves behind."""
+    arrow = next(c for c in o["components"] if c["type"] == "ArrowObject")
+    arrow["trail1"] = "/BulletTimeBullet/Trail1"
+    arrow["trail2"] = "/BulletTimeBullet/Trail2"
+    arrow["bulletBack"] = "/BulletTimeBullet/BulletBack"
+    kids = [c for c in o.get("children", []) if c["name"] not in ("Trail1", "Trail2", "BulletBack")]
+    kids.append(obj("Trail1", [ps(rateOverTime=260, shape="Point", startSpeed=[0, 0.05], startLifetime=[0.5, 0.8],
+                                  startSize=[0.03, 0.06], startRotation=[0, 360], startColor="#d8d4cc", drag=1,
+                                  sizeOverLife=[[0, 0.5], [1, 2.5]], colorOverLife=["#ffffffb0", "#ffffff00"],
+                                  sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0, blend="Alpha",
+                                  material=mat("Trail", "smoke.png"))], position=[0, 0, -0.06]))
+    kids.append(obj("Trail2", [ps(rateOverTime=200, shape="Point", startSpeed=[0, 0], startLifetime=[0.25, 0.35],
+                                  startSize=[0.015, 0.025], startColor="#ffe0a0", colorOverLife=["#ffffffff", "#ff804000"],
+                                  blend="Additive", softParticles=False, material=mat("Trail2", "spark.png"))],
+                    position=[0, 0, -0.06], active=False))
+    kids.append(obj("BulletBack", [ps(rateOverTime=90, shape="Point", startSpeed=[0, 0], startLifetime=[0.06, 0.1],
+                                      startSize=[0.12, 0.18], startColor="#ffb060", simulationSpace="Local",
+                                      colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive", softParticles=False)],
+                    position=[0, 0, -0.05]))
+    o["children"] = kids
+
+
 if __name__ == "__main__":
     main()
+    patch("BulletTimeBullet", bullet_trails)

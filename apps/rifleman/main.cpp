@@ -29,6 +29,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "effects/FPSDisplay.h"
+#include "platform/engine/GameObject.h"
 #include "AdOverlay.h"
 #include "ScriptedFight.h"
 #include "platform/adnetworks/AdSandbox.h"
@@ -468,6 +470,7 @@ int PlayWindowed(const Options& o) {
     const auto start = std::chrono::steady_clock::now();
     Engine engine(EngineOptions{o.dataDir, "", 0, false, true});
     DesktopSettings& settings = DesktopSettings::Current();  // the saved ones
+    Ref<GameObject> frameTime;  // the frame-time display's object while it is on
     if (!o.windowMode.empty()) settings.windowMode = o.windowMode;
     if (o.quality >= 0) QualitySettings::SetQualityLevel(o.quality);
 
@@ -565,6 +568,8 @@ int PlayWindowed(const Options& o) {
                     std::string name = e.key.keysym.sym == SDLK_KP_ENTER ? "enter" : SDL_GetKeyName(e.key.keysym.sym);
                     if (input) settings.FeedKey(*input, name, down);
                     if (down) controls.KeyPressed(DesktopSettings::Lower(name));
+                    // F3 switches the frame-time display (saved with the desktop settings).
+                    if (down && e.key.keysym.sym == SDLK_F3) settings.SetShowFrameTime(!settings.showFrameTime);
                     break;
                 }
                 case SDL_MOUSEMOTION:
@@ -645,6 +650,16 @@ int PlayWindowed(const Options& o) {
             AdSandbox::AdvanceScreen(real);
             AdSandbox::Pump(real);
         } else {
+            // The frame-time display lives across scene loads while it is switched on.
+            if (settings.showFrameTime && !frameTime) {
+                GameObject* go = engine.CreateObject("FrameTime");
+                DontDestroyOnLoad(go);
+                go->AddComponent<FPSDisplay>();
+                frameTime = go;
+            } else if (!settings.showFrameTime && frameTime) {
+                Destroy(frameTime.get());
+                frameTime.reset();
+            }
             engine.Frame(static_cast<float>(smoothDt));
             // --quality pins the level for the run: the settings panel's start
             // still applies and saves the saved level as it does, and the

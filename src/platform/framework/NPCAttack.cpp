@@ -27,6 +27,8 @@ void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
         .field("tauntSound", &NPCAttack::tauntSound)
         .field("audioSource", &NPCAttack::audioSource)
         .field("muzzle", &NPCAttack::muzzle)
+        .field("muzzleFlash", &NPCAttack::muzzleFlash)
+        .field("tracer", &NPCAttack::tracer)
         .field("ai", &NPCAttack::ai);
 }
 
@@ -69,6 +71,11 @@ void NPCAttack::Shoot(GameObject* target) {
     ++rounds_;
     if (audioSource && fireSound) audioSource->PlayOneShot(fireSound);
     if (Animator* a = ai ? ai->animator.get() : nullptr; a && a->isActiveAndEnabled()) a->SetTrigger("Fire");
+    if (muzzleFlash.valid()) {
+        Transform* at_ = muzzle ? muzzle.get() : transform();
+        Instantiate(muzzleFlash, from, at_->rotation(), at_);
+    }
+    if (tracer.valid() && d > 1e-4f) Instantiate(tracer, from, QuatLookRotation((at - from) / d));
     // Halved at 30 m, never below a sixth.
     const float f = d <= 10.0f ? 1.0f : std::max(1.0f / 6.0f, 1.0f - 0.5f * (d - 10.0f) / 20.0f);
     if (Random::value() > accuracy * f) return;

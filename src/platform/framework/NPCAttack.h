@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Template.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rifle {
@@ -29,6 +30,8 @@ public:
     AudioClipRef tauntSound;
     Ref<AudioSource> audioSource;
     Ref<Transform> muzzle;
+    Template muzzleFlash;         // spawned under the muzzle each round
+    Template tracer;              // spawned at the muzzle facing the target, each round
     Ref<AI> ai;                   // found on the object when unset
 
     int roundsFired() const { return rounds_; }

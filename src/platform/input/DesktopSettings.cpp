@@ -77,6 +77,7 @@ DesktopSettings DesktopSettings::Load() {
     s.windowMode = p.GetString("desktop.windowMode", "windowed");
     s.vsync = p.GetInt("desktop.vsync", 1) != 0;
     s.frameCap = p.GetInt("desktop.frameCap", 0);
+    s.showFrameTime = p.GetInt("desktop.frameTime", 0) != 0;
     std::string path;
     Json table = ReadTable(path);
     if (table.is_object()) {
@@ -116,6 +117,7 @@ void DesktopSettings::Save() const {
     p.SetString("desktop.windowMode", windowMode);
     p.SetInt("desktop.vsync", vsync ? 1 : 0);
     p.SetInt("desktop.frameCap", frameCap);
+    p.SetInt("desktop.frameTime", showFrameTime ? 1 : 0);
 }
 
 void DesktopSettings::SetFieldOfView(float h) {
@@ -147,6 +149,12 @@ void DesktopSettings::SetWindowMode(const std::string& mode) {
 void DesktopSettings::SetVSync(bool on) {
     vsync = on;
     Prefs().SetInt("desktop.vsync", on ? 1 : 0);
+    changed_ = true;
+}
+
+void DesktopSettings::SetShowFrameTime(bool on) {
+    showFrameTime = on;
+    Prefs().SetInt("desktop.frameTime", on ? 1 : 0);
     changed_ = true;
 }
 

@@ -8,6 +8,7 @@
 //   desktop.windowMode        string "windowed", "borderless" or "fullscreen" ("windowed")
 //   desktop.vsync             int    (1)
 //   desktop.frameCap          int    frames a second, 0 none (0)
+//   desktop.frameTime         int    1: the frame-time display at the top of the screen (F3 switches it) (0)
 //   desktop.bind.ACTION       string the key for an action instead of the table's: ACTION is a button
 //                                    ("Jump") or an axis direction ("Vertical+", "Horizontal-")
 //
@@ -36,6 +37,7 @@ public:
     std::string windowMode = "windowed";
     bool vsync = true;
     int frameCap = 0;
+    bool showFrameTime = false;
     std::map<std::string, std::string> bindings;  // action -> key
 
     static DesktopSettings Load();
@@ -52,6 +54,7 @@ public:
     void SetWindowMode(const std::string& mode);
     void SetVSync(bool on);
     void SetFrameCap(int fps);
+    void SetShowFrameTime(bool on);
     // False (nothing changes) for an unknown action or an empty key.
     bool Rebind(const std::string& action, const std::string& key);
     void ResetBindings();
