@@ -15,6 +15,10 @@
 #include "platform/engine/TypeInfo.h"
 #include "platform/framework/AI.h"
 #include "platform/framework/FPSPlayer.h"
+#include "platform/framework/ObjectPool.h"
+#include "platform/framework/PlayerWeapons.h"
+#include "platform/framework/WeaponBehavior.h"
+#include "platform/render/ParticleWorld.h"
 #include "platform/engine/GameObject.h"
 #include "state/GlobalConstant.h"
 
@@ -46,8 +50,11 @@ void BM_LoadMissionSceneWarm(benchmark::State& state, const char* scene) {
 }
 
 // alerted: the first shot has been fired and every rifleman hunts the
-// player (kept alive, so the fight goes on).
-void BM_MissionFrameLargestLevel(benchmark::State& state, const char* scene, bool alerted) {
+// player (kept alive, so the fight goes on). effects: besides, the player's
+// gun fires all the time (flash, shell, tracer, impacts) and an explosion
+// (pool entry 18: fireball, smoke, sparks, debris, dust, light) goes off
+// 12 m ahead every second, while the riflemen shoot back with theirs.
+void BM_MissionFrameLargestLevel(benchmark::State& state, const char* scene, bool alerted, bool effects = false) {
     auto engine = MakeBenchEngine();
     GlobalConstant::selectedlevel = 5;
     GlobalConstant::currentChapterPlay = std::string(scene) == "JungleMode" ? 1 : 0;
@@ -64,10 +71,27 @@ void BM_MissionFrameLargestLevel(benchmark::State& state, const char* scene, boo
     FPSPlayer* player = FindObjectOfType<FPSPlayer>();
     GamePlay* mission = FindObjectOfType<GamePlay>();
     if (mission) mission->recoverhealthCount = 1;  // no near-death panel stopping time
+    long long frame = 0;
+    double live = 0;
     for (auto _ : state) {
         if (player) player->hitPoints = player->maximumHitPoints;
+        if (effects && player) {
+            if (PlayerWeapons* w = player->GetComponentInChildren<PlayerWeapons>())
+                for (WeaponBehavior* gun : w->gameObject()->GetComponentsInChildren<WeaponBehavior>())
+                    if (gun->isActiveAndEnabled()) {
+                        gun->bulletsLeft = gun->bulletsPerClip;
+                        gun->Fire();
+                    }
+            if (frame % 60 == 0 && ObjectPool::Instance) {
+                const Transform* t = player->transform();
+                ObjectPool::Instance->SpawnPooledObj(18, t->position() + t->forward() * 12.0f, QuatIdentity());
+            }
+        }
         engine->Frame(1.0f / 60.0f);
+        if (ParticleWorld* pw = GetSystem<ParticleWorld>()) live += pw->liveParticles();
+        ++frame;
     }
+    state.counters["particles"] = frame > 0 ? live / static_cast<double>(frame) : 0.0;
     const TypeDesc* ai = TypeRegistry::Find("AI");
     state.counters["soldiers"] = ai ? static_cast<double>(FindObjectsOfType(*ai).size()) : 0.0;
 }
@@ -84,5 +108,7 @@ BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, DesertMode_unaware, "DesertMode",
 BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, DesertMode_alerted, "DesertMode", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, JungleMode_alerted, "JungleMode", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, GamePlay_alerted, "GamePlay", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, DesertMode_alerted_effects, "DesertMode", true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MissionFrameLargestLevel, JungleMode_alerted_effects, "JungleMode", true, true)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

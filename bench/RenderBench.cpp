@@ -21,6 +21,15 @@
 #include "platform/engine/Scene.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/framework/AI.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/framework/NPCAttack.h"
+#include "platform/framework/ObjectPool.h"
+#include "platform/framework/PlayerWeapons.h"
+#include "platform/framework/WeaponBehavior.h"
 
 namespace {
 
@@ -81,6 +90,9 @@ BENCHMARK(BM_FirstMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 
 void BM_MissionFrame(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
+    // 1: an explosion 12 m ahead every second and four guns firing (the
+    // player's, and three riflemen's flashes and tracers at their rate).
+    const bool effects = state.range(1) != 0;
     Log::SetEcho(false);
     Application::SetHeadless(true);
     Automation::SetFrameTime(1.0f / 60.0f);
@@ -108,8 +120,32 @@ void BM_MissionFrame(benchmark::State& state) {
     std::vector<double> times;
     times.reserve(4096);
     const double cpu0 = ProcessCpuSeconds();
+    long long frame = 0;
+    std::vector<Transform*> shooters;
+    for (AI* ai : AI::All())
+        if (shooters.size() < 3 && ai->GetComponent<NPCAttack>()) shooters.push_back(ai->transform());
+    const Template flash = Template::Get("MuzzleFlashEnemy"), tracer = Template::Get("Tracer");
+    FPSPlayer* player = FindObjectOfType<FPSPlayer>();
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        if (effects && player) {
+            if (PlayerWeapons* w = player->GetComponentInChildren<PlayerWeapons>())
+                for (WeaponBehavior* gun : w->gameObject()->GetComponentsInChildren<WeaponBehavior>())
+                    if (gun->isActiveAndEnabled()) {
+                        gun->bulletsLeft = gun->bulletsPerClip;
+                        gun->Fire();
+                    }
+            const Transform* t = player->transform();
+            if (frame % 60 == 0 && ObjectPool::Instance)
+                ObjectPool::Instance->SpawnPooledObj(18, t->position() + t->forward() * 12.0f, QuatIdentity());
+            if (frame % 8 == 0)
+                for (Transform* s : shooters) {
+                    const Vec3 from = s->position() + Vec3(0, 1.4f, 0);
+                    Instantiate(flash, from, s->rotation());
+                    Instantiate(tracer, from, QuatLookRotation(t->position() - from));
+                }
+        }
+        ++frame;
         engine.Frame(1.0f / 60.0f);
         r->RenderOffscreen(kWidth, kHeight);
         r->Finish();
@@ -133,12 +169,13 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["drawCalls"] = r->stats().drawCalls;
     state.counters["triangles"] = r->stats().triangles;
     state.counters["objects"] = r->stats().objects;
+    state.counters["particles"] = r->stats().particles;
     state.counters["peakMB"] = PeakMegabytes();
     state.SetLabel(QualityProfileFor(quality).name);
     QualitySettings::SetQualityLevel(oldQuality);
 }
 // No window: render into an offscreen framebuffer of the same size.
-BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(1)->Arg(2)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrame)->ArgsProduct({{0, 1, 2}, {0, 1}})->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -130,9 +130,9 @@ def main():
         write("Impact" + name, obj("Impact" + name, [timed(1.2)], [obj("Puff", [puff(color)])] +
                                    [obj("Bits%d" % i, [c]) for i, c in enumerate(extra)]))
     # The last-kill bullet's impact (always) and blood (on the enemy).
-    write("BulletImpact", obj("BulletImpact", [timed(1.5)], [obj("Puff", [puff("#b0a898", 14, (0.2, 0.6))]),
+    write("BulletImpact", obj("BulletImpact", [timed(4)], [obj("Puff", [puff("#b0a898", 14, (0.2, 0.6))]),
                                                            obj("Sparks", [sparks(24, speed=(3, 9))])]))
-    write("BloodSplash", obj("BloodSplash", [timed(1.5)], [obj("Spray", [blood_burst(24)]),
+    write("BloodSplash", obj("BloodSplash", [timed(4)], [obj("Spray", [blood_burst(24)]),
                                                          obj("Mist", [puff("#6a0808", 10, (0.2, 0.5))])]))
     # The pooled explosion (entry 18): fireball, glow, smoke and sparks, which
     # start again each time the pool hands it out; its aftermath on the ground.
@@ -216,6 +216,42 @@ def bullet_trails(o):
     o["children"] = kids
 
 
+FOCUS = ('{"type": "DepthOfField", "focusDistance": 6, "focusRange": 12, "maxBlur": 2.5},\n'
+         '    {"type": "SetDofFocusPointToCameraRay", "lerpSpeed": 8},\n    ')
+
+
+def follow_cam_focus():
+    """The slow-motion follow camera keeps its focus on what it looks at
+    (depth of field, drawn on high quality). The rig's file is laid out by
+    hand, so the two components go in as text before its SmoothFollow."""
+    path = os.path.join(T, "CombatRig.template.json")
+    with open(path) as f:
+        text = f.read()
+    if '"SetDofFocusPointToCameraRay"' in text:
+        return
+    at = text.index('{"type": "SmoothFollow"')
+    text = text[:at] + FOCUS + text[at:]
+    json.loads(text)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def motes(color, size, rate):
+    """Motes drifting in the air over the level's middle."""
+    def change(o):
+        kids = [c for c in o.get("children", []) if c["name"] != "Motes"]
+        kids.append(obj("Motes", [ps(rateOverTime=rate, shape="Box", shapeBox=[90, 90, 12], startSpeed=[0.05, 0.3],
+                                     startLifetime=[5, 8], startSize=list(size), startColor=color, drag=0.2,
+                                     colorOverLife=["#ffffff00", "#ffffffff", "#ffffff00"], maxParticles=400,
+                                     blend="Alpha", softParticles=False)], position=[0, 6, 0], rotation=[-90, 0, 0]))
+        o["children"] = kids
+    return change
+
+
 if __name__ == "__main__":
     main()
     patch("BulletTimeBullet", bullet_trails)
+    follow_cam_focus()
+    patch("DesertAmbient", motes("#e8d8b0a0", (0.03, 0.07), 40))
+    patch("CompoundAmbient", motes("#d8d0c0a0", (0.03, 0.06), 30))
+    patch("JungleAmbient", motes("#d0ff90c0", (0.03, 0.05), 25))

@@ -17,6 +17,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DepthOfField.h"
+#include "platform/render/GlDepthOfField.h"
 #include "platform/render/GlParticles.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Light.h"
@@ -567,8 +569,10 @@ struct GlRenderer::Impl {
     void DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor);
     void PointInstanceAttributes(int firstInstance);
     void DrawParticles(const Camera& cam, const Mat4& view, const Mat4& proj, const Vec3& eye, const QualityProfile& q);
+    void DrawDepthOfField(const Camera& cam, const QualityProfile& q);
 
     GlParticles particles;
+    GlDepthOfField depthOfField;
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -1262,6 +1266,14 @@ void GlRenderer::Impl::DrawParticles(const Camera& cam, const Mat4& view, const 
     glBindVertexArray(0);
 }
 
+void GlRenderer::Impl::DrawDepthOfField(const Camera& cam, const QualityProfile& q) {
+    // Drawn on high only; the focus distance is kept at every level.
+    if (&q != &QualityProfileFor(2)) return;
+    const DepthOfField* dof = cam.GetComponent<DepthOfField>();
+    if (!dof || !dof->isActiveAndEnabled()) return;
+    depthOfField.Apply(cam.nearClipPlane, cam.farClipPlane, dof->focusDistance, dof->focusRange, dof->maxBlur, stats);
+}
+
 void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool first) {
     RenderWorld* world = GetSystem<RenderWorld>();
     const RenderSettings* rs = world ? world->settings() : nullptr;
@@ -1323,6 +1335,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         DrawParticles(cam, view, proj, eye, q);
         CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
         DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), Rgb(s.fog ? s.fogColor : s.skyColorHorizon));
+        DrawDepthOfField(cam, q);
         glBindVertexArray(0);
         return;
     }
@@ -1499,6 +1512,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     DrawParticles(cam, view, proj, eye, q);
     CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
     DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), fogColor);
+    DrawDepthOfField(cam, q);
     glBindSampler(0, 0);
     glBindVertexArray(0);
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The depth-of-field pass of the OpenGL renderer (high quality): the bound
+// framebuffer's colour and depth are copied, then drawn back blurred by each
+// pixel's distance from the focus (a disc of eight taps, `maxBlur` pixels
+// wide at `focusRange` metres or more from `focusDistance`).
+
+#include <memory>
+#include <string>
+
+namespace rifle {
+
+struct RenderStats;
+
+class GlDepthOfField {
+public:
+    GlDepthOfField();
+    ~GlDepthOfField();
+    // Linked on first use; false (and no pass) when that fails.
+    void Apply(float nearClip, float farClip, float focusDistance, float focusRange, float maxBlur, RenderStats& stats);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rifle
