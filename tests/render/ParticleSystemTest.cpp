@@ -24,6 +24,7 @@ protected:
 TEST_F(ParticleSystemTest, RateAndBurstsEmitOncePerCycleAndAOneShotStops) {
     ParticleSystem* ps = Load(R"("looping": false, "duration": 1, "rateOverTime": 10, "bursts": [[0, 5], [0.5, 3]],
                                  "startLifetime": [10, 10])");
+    EXPECT_EQ(ps->particleCount(), 5) << "a burst at 0 comes as the system starts playing";
     Run(0.25);
     EXPECT_EQ(ps->particleCount(), 5 + 2) << "the first burst, and the rate's 2.5 whole ones";
     Run(1.0);

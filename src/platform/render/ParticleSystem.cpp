@@ -90,6 +90,15 @@ void ParticleSystem::Play() {
     delayLeft_ = startDelay;
     emitCarry_ = 0;
     finishedCycle_ = false;
+    // Bursts at the start come at once: an effect spawned in a frame shows in that frame.
+    if (delayLeft_ > 0) return;
+    bool any = false;
+    for (const Vec2& b : bursts)
+        if (b.x <= 0) {
+            Spawn(static_cast<int>(b.y));
+            any = true;
+        }
+    if (any) time_ = 1e-6f;
 }
 
 void ParticleSystem::Stop() { playing_ = false; }

@@ -10,7 +10,8 @@
 //    "material": {"name": "Spark", "textures": {"_MainTex": "textures/effects/spark.png"}}}
 //
 // Emission: `rateOverTime` particles a second while the system plays, plus
-// each burst [time, count] once per cycle of `duration` seconds (a system
+// each burst [time, count] once per cycle of `duration` seconds (bursts at 0
+// as soon as it plays, so an effect spawned in a frame shows in it) (a system
 // that does not loop stops emitting after one cycle). Shapes: a point, a
 // cone along the object's forward axis (`shapeAngle` degrees from it, from a
 // disc of `shapeRadius`), a sphere of `shapeRadius` (outwards), a box of
