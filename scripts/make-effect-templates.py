@@ -145,7 +145,7 @@ def main():
                             sizeOverLife=[[0, 0.5], [0.3, 1], [1, 1.4]], sheetTilesX=4, sheetTilesY=4, sheetCycles=1,
                             blend="Alpha", softDistance=1.0, material=mat("Fireball", "fireball.png"))]),
         obj("Glow", [ps(**burst(5), shape="Sphere", shapeRadius=0.3, startSpeed=[0, 0.5], startLifetime=[0.25, 0.4],
-                        startSize=[4, 6], startColor="#ff9a40", colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive",
+                        startSize=[4, 6], startColor=[1, 0.6, 0.25, 0.3], colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive",
                         softDistance=1.5)]),
         obj("Smoke", [ps(**burst(16), startDelay=0.15, shape="Sphere", shapeRadius=1.0, startSpeed=[0.5, 1.6],
                          startLifetime=[1.6, 2.8], startSize=[1.6, 3.2], startRotation=[0, 360], startColor="#3a3632",
@@ -201,22 +201,22 @@ def bullet_trails(o):
     arrow["bulletBack"] = "/BulletTimeBullet/BulletBack"
     kids = [c for c in o.get("children", []) if c["name"] not in ("Trail1", "Trail2", "BulletBack")]
     kids.append(obj("Trail1", [ps(rateOverTime=260, shape="Point", startSpeed=[0, 0.05], startLifetime=[0.5, 0.8],
-                                  startSize=[0.03, 0.06], startRotation=[0, 360], startColor="#d8d4cc", drag=1,
+                                  startSize=[0.08, 0.16], startRotation=[0, 360], startColor="#d8d4cc", drag=1,
                                   sizeOverLife=[[0, 0.5], [1, 2.5]], colorOverLife=["#ffffffb0", "#ffffff00"],
                                   sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0, blend="Alpha",
                                   material=mat("Trail", "smoke.png"))], position=[0, 0, -0.06]))
     kids.append(obj("Trail2", [ps(rateOverTime=200, shape="Point", startSpeed=[0, 0], startLifetime=[0.25, 0.35],
-                                  startSize=[0.015, 0.025], startColor="#ffe0a0", colorOverLife=["#ffffffff", "#ff804000"],
+                                  startSize=[0.04, 0.06], startColor="#ffe0a0", colorOverLife=["#ffffffff", "#ff804000"],
                                   blend="Additive", softParticles=False, material=mat("Trail2", "spark.png"))],
                     position=[0, 0, -0.06], active=False))
     kids.append(obj("BulletBack", [ps(rateOverTime=90, shape="Point", startSpeed=[0, 0], startLifetime=[0.06, 0.1],
-                                      startSize=[0.12, 0.18], startColor="#ffb060", simulationSpace="Local",
+                                      startSize=[0.35, 0.5], startColor="#ffb060", simulationSpace="Local",
                                       colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive", softParticles=False)],
                     position=[0, 0, -0.05]))
     o["children"] = kids
 
 
-FOCUS = ('{"type": "DepthOfField", "focusDistance": 6, "focusRange": 12, "maxBlur": 2.5},\n'
+FOCUS = ('{"type": "DepthOfField", "focusDistance": 6, "focusRange": 25, "maxBlur": 1.5},\n'
          '    {"type": "SetDofFocusPointToCameraRay", "lerpSpeed": 8},\n    ')
 
 

@@ -98,7 +98,7 @@ void ParticleSystem::Play() {
             Spawn(static_cast<int>(b.y));
             any = true;
         }
-    if (any) time_ = 1e-6f;
+    startBurstsDone_ = any;
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
@@ -210,7 +210,8 @@ void ParticleSystem::Simulate(float dt) {
         const float step = std::min(left, cycle - time_);
         const float from = time_, to = time_ + step;
         for (const Vec2& b : bursts)
-            if (b.x >= from && b.x < to) Spawn(static_cast<int>(b.y));
+            if (b.x >= from && b.x < to && !(startBurstsDone_ && b.x <= 0)) Spawn(static_cast<int>(b.y));
+        startBurstsDone_ = false;
         emitCarry_ += rateOverTime * step;
         const int whole = static_cast<int>(emitCarry_);
         if (whole > 0) {

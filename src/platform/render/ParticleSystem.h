@@ -134,6 +134,7 @@ private:
     float delayLeft_ = 0;
     float emitCarry_ = 0;   // fractional particles owed by the rate
     bool finishedCycle_ = false;
+    bool startBurstsDone_ = false;  // Play emitted the bursts at 0 of the first cycle
     std::uint64_t rng_ = 0;
 };
 
