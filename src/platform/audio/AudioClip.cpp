@@ -23,16 +23,14 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(const std::string& name, std::ve
     clip->path = name;
     if (OggDecoder::Recognises(bytes.data(), bytes.size())) {
         OggInfo info;
-        if (!OggDecoder::Inspect(bytes.data(), bytes.size(), info, error)) return nullptr;
-        if (static_cast<double>(info.frames) / info.frequency > kStreamSeconds) {
+        if (!OggDecoder::Load(bytes.data(), bytes.size(), kStreamSeconds, info, *clip, error)) return nullptr;
+        if (clip->samples.empty()) {  // too long to decode whole: streamed as it plays
             clip->channels = info.channels;
             clip->frequency = info.frequency;
             clip->streamed = true;
             clip->streamFrames = static_cast<std::size_t>(info.frames);
             clip->encoded = std::move(bytes);
-            return clip;
         }
-        if (!OggDecoder::Decode(bytes.data(), bytes.size(), *clip, error)) return nullptr;
         return clip;
     }
     if (!WavDecoder::Decode(bytes.data(), bytes.size(), *clip, error)) return nullptr;

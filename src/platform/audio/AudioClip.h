@@ -2,8 +2,9 @@
 // A sound loaded from a file under assets/ (an asset field in scene files
 // names it by path: "sounds/ui/click.ogg"). WAV and short Ogg Vorbis files
 // are decoded whole at load; an Ogg file longer than kStreamSeconds (music,
-// the maps' background loops) keeps its compressed bytes and is decoded as
-// it plays, a block at a time.
+// voices, the long reloads, explosions) keeps its compressed bytes and is
+// decoded as it plays, a block at a time, so a mission's first load decodes
+// only its short clips.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@ namespace rifle {
 
 class AudioClip : public Asset {
 public:
-    static constexpr double kStreamSeconds = 10.0;
+    static constexpr double kStreamSeconds = 2.5;
 
     int channels = 1;
     int frequency = 44100;

@@ -35,7 +35,7 @@ struct MixVoice {
 class AudioMixer {
 public:
     static constexpr std::size_t kMaxVoices = 64;
-    static constexpr std::size_t kMaxStreams = 8;  // streamed voices heard at once
+    static constexpr std::size_t kMaxStreams = 16;  // streamed voices heard at once
     static constexpr int kStreamBlock = 2048;      // frames decoded at a time
 
     AudioMixer(int outputRate, int outputChannels);

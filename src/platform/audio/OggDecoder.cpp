@@ -116,8 +116,14 @@ bool OggDecoder::Recognises(const std::uint8_t* data, std::size_t size) {
     return size >= 4 && std::memcmp(data, "OggS", 4) == 0;
 }
 
-bool OggDecoder::Inspect(const std::uint8_t* data, std::size_t size, OggInfo& info, std::string& error) {
-    if (!Recognises(data, size)) {
+namespace {
+
+// Checks the pages, opens the stream once and reads its format and length;
+// with `out`, and when it lasts at most `decodeUpTo` seconds, decodes every
+// sample into it as well.
+bool ReadOgg(const std::uint8_t* data, std::size_t size, OggInfo& info, AudioClip* out, double decodeUpTo,
+             std::string& error) {
+    if (!OggDecoder::Recognises(data, size)) {
         error = "not an Ogg file (no OggS capture pattern at byte 0)";
         return false;
     }
@@ -135,54 +141,65 @@ bool OggDecoder::Inspect(const std::uint8_t* data, std::size_t size, OggInfo& in
     if (!vi) {
         error = "no Vorbis stream information";
         ok = false;
-    } else if (vi->channels < 1 || vi->channels > kMaxChannels) {
+    } else if (vi->channels < 1 || vi->channels > OggDecoder::kMaxChannels) {
         error = "unsupported channel count " + std::to_string(vi->channels) + " (mono or stereo only)";
         ok = false;
-    } else if (vi->rate < 1 || vi->rate > kMaxRate) {
+    } else if (vi->rate < 1 || vi->rate > OggDecoder::kMaxRate) {
         error = "bad sample rate " + std::to_string(vi->rate);
         ok = false;
     } else if (total <= 0) {
         error = "the stream holds no samples";
         ok = false;
-    } else if (static_cast<double>(total) / static_cast<double>(vi->rate) > kMaxSeconds) {
-        error = "the stream is longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s";
+    } else if (static_cast<double>(total) / static_cast<double>(vi->rate) > OggDecoder::kMaxSeconds) {
+        error = "the stream is longer than " + std::to_string(static_cast<int>(OggDecoder::kMaxSeconds)) + " s";
         ok = false;
     } else {
         info.channels = vi->channels;
         info.frequency = static_cast<int>(vi->rate);
         info.frames = total;
     }
+    if (ok && out && static_cast<double>(info.frames) / info.frequency <= decodeUpTo) {
+        const std::size_t ch = static_cast<std::size_t>(info.channels);
+        const std::size_t want = static_cast<std::size_t>(info.frames) * ch;
+        std::vector<float> samples;
+        samples.reserve(want);
+        int section = 0;
+        while (samples.size() < want) {
+            float** pcm = nullptr;
+            long n = ov_read_float(&vf, &pcm, 4096, &section);
+            if (n == OV_HOLE) continue;
+            if (n <= 0) break;
+            for (long i = 0; i < n && samples.size() < want; ++i)
+                for (std::size_t c = 0; c < ch; ++c) samples.push_back(std::isfinite(pcm[c][i]) ? pcm[c][i] : 0.0f);
+        }
+        if (samples.size() < want) {
+            error = "damaged audio data: decoding stopped at sample frame " + std::to_string(samples.size() / ch) + " of " +
+                    std::to_string(info.frames);
+            ok = false;
+        } else {
+            out->channels = info.channels;
+            out->frequency = info.frequency;
+            out->samples = std::move(samples);
+        }
+    }
     ov_clear(&vf);
     return ok;
 }
 
+}  // namespace
+
+bool OggDecoder::Inspect(const std::uint8_t* data, std::size_t size, OggInfo& info, std::string& error) {
+    return ReadOgg(data, size, info, nullptr, 0, error);
+}
+
 bool OggDecoder::Decode(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string& error) {
     OggInfo info;
-    if (!Inspect(data, size, info, error)) return false;
-    OggStream stream;
-    if (!stream.Open(data, size, error)) return false;
-    const std::size_t ch = static_cast<std::size_t>(info.channels);
-    std::vector<float> samples;
-    samples.reserve(static_cast<std::size_t>(info.frames) * ch);
-    constexpr long kBlock = 4096;
-    std::vector<float> block(static_cast<std::size_t>(kBlock) * ch);
-    for (;;) {
-        long n = stream.Read(block.data(), kBlock);
-        if (n <= 0) break;
-        samples.insert(samples.end(), block.begin(), block.begin() + n * static_cast<long>(ch));
-        if (samples.size() > static_cast<std::size_t>(info.frames) * ch) break;  // never more than it said
-    }
-    const std::size_t decoded = samples.size() / ch;
-    if (decoded < static_cast<std::size_t>(info.frames)) {
-        error = "damaged audio data: decoding stopped at sample frame " + std::to_string(decoded) + " of " +
-                std::to_string(info.frames);
-        return false;
-    }
-    samples.resize(static_cast<std::size_t>(info.frames) * ch);
-    out.channels = info.channels;
-    out.frequency = info.frequency;
-    out.samples = std::move(samples);
-    return true;
+    return ReadOgg(data, size, info, &out, kMaxSeconds, error);
+}
+
+bool OggDecoder::Load(const std::uint8_t* data, std::size_t size, double decodeUpToSeconds, OggInfo& info, AudioClip& out,
+                      std::string& error) {
+    return ReadOgg(data, size, info, &out, decodeUpToSeconds, error);
 }
 
 struct OggStream::Impl {

@@ -34,6 +34,10 @@ public:
     static bool Inspect(const std::uint8_t* data, std::size_t size, OggInfo& info, std::string& error);
     // Inspect, then every sample into `out` (channels, frequency, samples).
     static bool Decode(const std::uint8_t* data, std::size_t size, AudioClip& out, std::string& error);
+    // Inspect, and Decode too when the stream lasts at most
+    // `decodeUpToSeconds` (one pass: the stream is opened once).
+    static bool Load(const std::uint8_t* data, std::size_t size, double decodeUpToSeconds, OggInfo& info, AudioClip& out,
+                     std::string& error);
 };
 
 // Reads one Ogg Vorbis stream block by block (a streamed clip's voice).
