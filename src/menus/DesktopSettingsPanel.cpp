@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
@@ -37,6 +38,8 @@ void DesktopSettingsPanel::Describe(TypeInfo<DesktopSettingsPanel>& t) {
         .field("fieldOfViewText", &DesktopSettingsPanel::fieldOfViewText)
         .field("sensitivitySlider", &DesktopSettingsPanel::sensitivitySlider)
         .field("sensitivityText", &DesktopSettingsPanel::sensitivityText)
+        .field("musicVolumeSlider", &DesktopSettingsPanel::musicVolumeSlider)
+        .field("musicVolumeText", &DesktopSettingsPanel::musicVolumeText)
         .field("invertYToggle", &DesktopSettingsPanel::invertYToggle)
         .field("vsyncToggle", &DesktopSettingsPanel::vsyncToggle)
         .field("windowModeImages", &DesktopSettingsPanel::windowModeImages)
@@ -51,6 +54,7 @@ void DesktopSettingsPanel::Describe(TypeInfo<DesktopSettingsPanel>& t) {
         .operation("SetMouseSensitivity", &DesktopSettingsPanel::SetMouseSensitivity)
         .operation("StepMouseSensitivity", &DesktopSettingsPanel::StepMouseSensitivity)
         .operation("SetInvertY", &DesktopSettingsPanel::SetInvertY)
+        .operation("SetMusicVolume", &DesktopSettingsPanel::SetMusicVolume)
         .operation("SetVSync", &DesktopSettingsPanel::SetVSync)
         .operation("SetWindowMode", &DesktopSettingsPanel::SetWindowMode)
         .operation("StepFrameCap", &DesktopSettingsPanel::StepFrameCap)
@@ -67,6 +71,12 @@ void DesktopSettingsPanel::OnEnable() {
 void DesktopSettingsPanel::SetFieldOfView(float h) {
     if (showing_) return;
     DesktopSettings::Current().SetFieldOfView(h);
+    Show();
+}
+
+void DesktopSettingsPanel::SetMusicVolume(float v) {
+    if (showing_) return;
+    AudioListener::SetBusVolume(AudioBus::Music, v);
     Show();
 }
 
@@ -147,6 +157,12 @@ void DesktopSettingsPanel::Show() {
     if (Slider* sl = sensitivitySlider.get()) sl->SetValueWithoutNotify(s.mouseSensitivity);
     if (Text* t = sensitivityText.get()) {
         std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(s.mouseSensitivity));
+        t->text = buf;
+    }
+    const float music = AudioListener::busVolume(AudioBus::Music);
+    if (Slider* sl = musicVolumeSlider.get()) sl->SetValueWithoutNotify(music);
+    if (Text* t = musicVolumeText.get()) {
+        std::snprintf(buf, sizeof buf, "%d %%", static_cast<int>(std::lround(music * 100)));
         t->text = buf;
     }
     if (Toggle* t = invertYToggle.get()) t->SetIsOnWithoutNotify(s.invertY);

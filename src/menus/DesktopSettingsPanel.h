@@ -30,6 +30,8 @@ public:
     rifle::Ref<rifle::Text> fieldOfViewText;
     rifle::Ref<rifle::Slider> sensitivitySlider;
     rifle::Ref<rifle::Text> sensitivityText;
+    rifle::Ref<rifle::Slider> musicVolumeSlider;  // the music bus, 0..1
+    rifle::Ref<rifle::Text> musicVolumeText;
     rifle::Ref<rifle::Toggle> invertYToggle;
     rifle::Ref<rifle::Toggle> vsyncToggle;
     std::vector<rifle::Ref<rifle::Image>> windowModeImages;  // windowed, borderless, fullscreen
@@ -45,6 +47,8 @@ public:
     void SetMouseSensitivity(float k);
     void StepMouseSensitivity(int steps);
     void SetInvertY(bool on);
+    // The music bus's volume under the master (saved as desktop.musicVolume).
+    void SetMusicVolume(float v);
     void SetVSync(bool on);
     void SetWindowMode(int mode);  // 0 windowed, 1 borderless, 2 fullscreen
     void StepFrameCap(int steps);

@@ -110,6 +110,198 @@ bool CheckPages(const std::uint8_t* data, std::size_t size, std::string& error) 
     return ok;
 }
 
+// The stream's first `count` packets (the Vorbis headers), from pages that
+// CheckPages passed.
+bool HeaderPackets(const std::uint8_t* data, std::size_t size, int count, std::vector<std::vector<std::uint8_t>>& out) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
+    std::memcpy(buffer, data, size);
+    ogg_sync_wrote(&sync, static_cast<long>(size));
+    ogg_stream_state stream;
+    bool started = false;
+    ogg_page page;
+    ogg_packet packet;
+    while (static_cast<int>(out.size()) < count && ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started) {
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+            started = true;
+        }
+        ogg_stream_pagein(&stream, &page);
+        while (static_cast<int>(out.size()) < count && ogg_stream_packetout(&stream, &packet) == 1)
+            out.emplace_back(packet.packet, packet.packet + packet.bytes);
+    }
+    if (started) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    return static_cast<int>(out.size()) == count;
+}
+
+int BitsFor(long v) {
+    int n = 0;
+    for (; v > 0; v >>= 1) ++n;
+    return n;
+}
+
+// The greatest r with r^dim <= entries.
+long Lookup1Values(long entries, long dim) {
+    long r = static_cast<long>(std::floor(std::pow(static_cast<double>(entries), 1.0 / static_cast<double>(dim))));
+    auto fits = [&](long v) {
+        double p = 1;
+        for (long i = 0; i < dim && p <= static_cast<double>(entries); ++i) p *= static_cast<double>(v);
+        return p <= static_cast<double>(entries);
+    };
+    while (r > 0 && !fits(r)) --r;
+    while (fits(r + 1)) ++r;
+    return r;
+}
+
+// Reads the setup header up to its residues, as the Vorbis I specification
+// lays it out. libvorbis divides by a codebook's dimensions and by a
+// residue's partition size while decoding, and reads a header cut short as
+// zeros, so a file whose setup header runs out, or holds a codebook with no
+// dimensions or entries, or refers to a codebook it lacks, would stop the
+// program: it is refused with what is wrong.
+bool CheckSetup(std::vector<std::uint8_t>& setup, std::string& error) {
+    if (setup.size() < 7 || setup[0] != 5 || std::memcmp(setup.data() + 1, "vorbis", 6) != 0) {
+        error = "the third header is not a Vorbis setup header";
+        return false;
+    }
+    oggpack_buffer b;
+    oggpack_readinit(&b, setup.data() + 7, static_cast<int>(setup.size() - 7));
+    bool overrun = false;
+    auto rd = [&](int bits) -> long {
+        if (overrun) return 0;
+        long v = bits == 0 ? 0 : oggpack_read(&b, bits);
+        if (v < 0) {
+            overrun = true;
+            return 0;
+        }
+        return v;
+    };
+    auto cut = [&](const std::string& where) {
+        error = "the setup header ends inside " + where;
+        return false;
+    };
+    const long books = rd(8) + 1;
+    std::vector<long> dims;
+    for (long k = 0; k < books; ++k) {
+        const std::string which = "codebook " + std::to_string(k);
+        if (rd(24) != 0x564342) {
+            if (overrun) return cut(which);
+            error = which + " of the setup header has no sync pattern";
+            return false;
+        }
+        const long dim = rd(16);
+        const long entries = rd(24);
+        if (overrun) return cut(which);
+        if (dim == 0 || entries == 0) {
+            error = which + " of the setup header has no " + (dim == 0 ? "dimensions" : "entries");
+            return false;
+        }
+        dims.push_back(dim);
+        if (rd(1) == 0) {
+            const long sparse = rd(1);
+            for (long e = 0; e < entries && !overrun; ++e)
+                if (sparse == 0 || rd(1) == 1) rd(5);
+        } else {
+            rd(5);
+            for (long e = 0; e < entries && !overrun;) {
+                const long n = rd(BitsFor(entries - e));
+                if (e + n > entries) {
+                    error = which + " of the setup header has more code lengths than entries";
+                    return false;
+                }
+                e += n;
+            }
+        }
+        const long lookup = rd(4);
+        if (lookup == 1 || lookup == 2) {
+            rd(32);
+            rd(32);
+            const long valueBits = rd(4) + 1;
+            rd(1);
+            const long values = lookup == 1 ? Lookup1Values(entries, dim) : entries * dim;
+            for (long v = 0; v < values && !overrun; ++v) rd(static_cast<int>(valueBits));
+        } else if (lookup != 0) {
+            error = which + " of the setup header has an unknown lookup type " + std::to_string(lookup);
+            return false;
+        }
+        if (overrun) return cut(which);
+    }
+    auto book = [&](long k, const std::string& user) {
+        if (k >= books) {
+            error = user + " of the setup header names codebook " + std::to_string(k) + " of " + std::to_string(books);
+            return false;
+        }
+        return true;
+    };
+    const long times = rd(6) + 1;
+    for (long i = 0; i < times; ++i)
+        if (rd(16) != 0 && !overrun) {
+            error = "the setup header has an unknown time transform";
+            return false;
+        }
+    const long floors = rd(6) + 1;
+    for (long f = 0; f < floors; ++f) {
+        const std::string which = "floor " + std::to_string(f);
+        const long type = rd(16);
+        if (overrun) return cut(which);
+        if (type == 0) {
+            rd(8), rd(16), rd(16), rd(6), rd(8);
+            const long n = rd(4) + 1;
+            for (long i = 0; i < n; ++i)
+                if (!book(rd(8), which)) return false;
+        } else if (type == 1) {
+            const long partitions = rd(5);
+            std::vector<long> classOf(static_cast<std::size_t>(partitions));
+            long maxClass = -1;
+            for (long& c : classOf) maxClass = std::max(maxClass, c = rd(4));
+            std::vector<long> classDims(static_cast<std::size_t>(maxClass + 1));
+            for (long c = 0; c <= maxClass; ++c) {
+                classDims[static_cast<std::size_t>(c)] = rd(3) + 1;
+                const long subclasses = rd(2);
+                if (subclasses && !book(rd(8), which)) return false;
+                for (long j = 0; j < (1L << subclasses); ++j) {
+                    const long sub = rd(8) - 1;  // -1: none
+                    if (sub >= 0 && !book(sub, which)) return false;
+                }
+            }
+            rd(2);
+            const int rangeBits = static_cast<int>(rd(4));
+            for (long c : classOf)
+                for (long j = 0; j < classDims[static_cast<std::size_t>(c)]; ++j) rd(rangeBits);
+        } else {
+            error = which + " of the setup header has an unknown type " + std::to_string(type);
+            return false;
+        }
+        if (overrun) return cut(which);
+    }
+    const long residues = rd(6) + 1;
+    for (long r = 0; r < residues; ++r) {
+        const std::string which = "residue " + std::to_string(r);
+        const long type = rd(16);
+        if (overrun) return cut(which);
+        if (type > 2) {
+            error = which + " of the setup header has an unknown type " + std::to_string(type);
+            return false;
+        }
+        rd(24), rd(24), rd(24);
+        const long classifications = rd(6) + 1;
+        if (!book(rd(8), which)) return false;
+        std::vector<long> cascade(static_cast<std::size_t>(classifications));
+        for (long& c : cascade) {
+            const long low = rd(3);
+            c = rd(1) ? rd(5) * 8 + low : low;
+        }
+        for (long c : cascade)
+            for (int j = 0; j < 8; ++j)
+                if ((c >> j) & 1)
+                    if (!book(rd(8), which)) return false;
+        if (overrun) return cut(which);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool OggDecoder::Recognises(const std::uint8_t* data, std::size_t size) {
@@ -128,6 +320,12 @@ bool ReadOgg(const std::uint8_t* data, std::size_t size, OggInfo& info, AudioCli
         return false;
     }
     if (!CheckPages(data, size, error)) return false;
+    std::vector<std::vector<std::uint8_t>> headers;
+    if (!HeaderPackets(data, size, 3, headers)) {
+        error = "the stream lacks its three Vorbis headers";
+        return false;
+    }
+    if (!CheckSetup(headers[2], error)) return false;
     MemoryFile mem{data, size, 0};
     OggVorbis_File vf;
     int rc = ov_open_callbacks(&mem, &vf, nullptr, 0, kMemoryCallbacks);
@@ -158,7 +356,18 @@ bool ReadOgg(const std::uint8_t* data, std::size_t size, OggInfo& info, AudioCli
         info.frequency = static_cast<int>(vi->rate);
         info.frames = total;
     }
-    if (ok && out && static_cast<double>(info.frames) / info.frequency <= decodeUpTo) {
+    if (ok && !(out && static_cast<double>(info.frames) / info.frequency <= decodeUpTo)) {
+        // Not decoded now: still make the decoder build its tables from the
+        // setup header (libvorbis does it at the first read), since a file
+        // whose tables cannot be built leaves it unfit to read or seek.
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 1, &section);
+        if (n < 0 && n != OV_HOLE) {
+            error = "the stream cannot be decoded (its setup header does not build a decoder)";
+            ok = false;
+        }
+    } else if (ok) {
         const std::size_t ch = static_cast<std::size_t>(info.channels);
         const std::size_t want = static_cast<std::size_t>(info.frames) * ch;
         std::vector<float> samples;
