@@ -126,6 +126,14 @@ TEST(OggDecoder, DamagedFilesAreRefusedWithWhereTheDamageIs) {
         AudioClip clip;
         EXPECT_FALSE(OggDecoder::Decode(c.bytes.data(), c.bytes.size(), clip, error)) << c.what;
     }
+    // Sound pages, but a setup header libvorbis builds no decoder from (a
+    // fuzzer's file: reading or seeking it divided by zero).
+    std::vector<std::uint8_t> bad = ReadFixture("bad_setup.ogg");
+    OggInfo info;
+    std::string error;
+    EXPECT_FALSE(OggDecoder::Inspect(bad.data(), bad.size(), info, error));
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+    EXPECT_FALSE(AudioClip::FromBytes("bad", bad, error));
 }
 
 }  // namespace
