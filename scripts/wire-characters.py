@@ -102,3 +102,90 @@ def wire_paratrooper():
 wire("Rifleman", "rifleman_desert", True)
 wire("Partner", "partner", False)
 wire_paratrooper()
+
+
+# ---- the guns in hand -------------------------------------------------------
+
+GUN_FILES = {"Pistol": "pistol", "SMG": "smg", "AssaultRifle": "assault_rifle", "Shotgun": "shotgun",
+             "SniperRifle": "sniper_rifle", "MachineGun": "machine_gun", "GrenadeHand": "grenade"}
+
+
+# How far ahead of the grip and how high each gun's muzzle is (tools/art/guns/guns.py).
+MUZZLE = {"Pistol": (0.15, 0.05), "SMG": (0.32, 0.055), "AssaultRifle": (0.62, 0.055), "Shotgun": (0.68, 0.06),
+          "SniperRifle": (0.78, 0.055), "MachineGun": (0.75, 0.06), "GrenadeHand": (0.0, 0.05)}
+
+
+def view_states(gun):
+    m = "models/gun_%s.glb#" % gun
+    return [
+        {"name": "Holster", "clip": m + "Holster", "when": "Holster", "loop": False, "fade": 0.05},
+        {"name": "Draw", "clip": m + "Draw", "when": "Draw", "loop": False, "fade": 0.05},
+        {"name": "Reload", "clip": m + "Reload", "when": "Reload", "loop": False, "fade": 0.1},
+        {"name": "Sprint", "clip": m + "Sprint", "when": "Sprint", "fade": 0.2},
+        # Up to the eye over the fade: the scope comes up as the gun gets there.
+        {"name": "Aim", "clip": m + "Aim", "when": "Aim", "fade": 0.45},
+        {"name": "Walk", "clip": m + "Walk", "when": "Walk", "fade": 0.2},
+        {"name": "Idle", "clip": m + "Idle", "fade": 0.2},
+        {"name": "Fire", "clip": m + "Fire", "when": "Fire", "layer": 1, "loop": False, "fade": 0.02},
+    ]
+
+
+def view_model(weapon, gun):
+    base = "/Player/Camera/Weapons/%s/Model" % weapon
+    return {"name": "Model", "components": [
+        {"type": "Animator", "parameters": {"Holster": "trigger", "Draw": "trigger", "Fire": "trigger", "Reload": "trigger", "Aim": False,
+                                            "Walk": False, "Sprint": False},
+         "states": view_states(gun), "upperBodyRoot": "Gun", "defaultState": "Idle"}],
+        "children": [{"name": "View", "components": [
+            {"type": "SkinnedMeshRenderer", "mesh": "models/gun_%s.glb#View" % gun, "rootBone": base,
+             "materials": [{"name": "View", "color": WHITE}]}]}]}
+
+
+def wire_player():
+    path = T % "Player"
+    d = json.load(open(path))
+    weapons = d["children"][0]["children"][0]
+    assert weapons["name"] == "Weapons"
+    for w in weapons["children"]:
+        if w["name"] in GUN_FILES:
+            kids = [k for k in w.get("children", []) if k["name"] not in ("Model", "Hands")]
+            kids.insert(0, view_model(w["name"], GUN_FILES[w["name"]]))
+            if w["name"] == "SniperRifle":
+                kids.append({"name": "Hands"})  # the arms are in the view's mesh; hidden with it when scoped
+            # The flash's point at the drawn gun's muzzle (the grip 0.78 m ahead of the eye, 0.21 right, 0.27 down).
+            reach, rise = MUZZLE[w["name"]]
+            for k in kids:
+                if k["name"] == "Muzzle":
+                    k["position"] = [0.21, round(-0.27 + rise, 3), round(0.78 + reach, 3)]
+            w["children"] = kids
+        if w["name"] == "Hands":
+            for c4 in w["children"]:
+                if c4["name"] != "C4Hand":
+                    continue
+                for k in c4["children"]:
+                    if k["name"] == "Charge":
+                        k.update({"position": [0.2, -0.28, 0.4], "rotation": [35, 0, 0], "scale": [1, 1, 1]})
+                        k["components"] = [{"type": "MeshFilter", "mesh": "models/gun_c4.glb#World"},
+                                           {"type": "MeshRenderer", "materials": [{"name": "Charge", "color": WHITE}]}]
+    open(path, "w").write(json.dumps(d, indent=1) + "\n")
+
+
+def hold_rifle(name):
+    """The soldier's gun: the assault rifle's model at the grip in his right hand."""
+    path = T % name
+    d = json.load(open(path))
+    model = next(c for c in d["children"] if c["name"] == "Model")
+    gun = next(k for k in model["children"] if k["name"] == "Gun")
+    for k in gun["children"]:
+        if k["name"] == "GunMesh":
+            k.update({"position": [0, 0, 0], "scale": [1, 1, 1]})
+            k["components"] = [{"type": "MeshFilter", "mesh": "models/gun_assault_rifle.glb#World"},
+                               {"type": "MeshRenderer", "materials": [{"name": "GunMesh", "color": WHITE}]}]
+        if k["name"] == "Muzzle":
+            k["position"] = [0, 0.055, 0.62]
+    open(path, "w").write(json.dumps(d, indent=1) + "\n")
+
+
+wire_player()
+hold_rifle("Rifleman")
+hold_rifle("Partner")

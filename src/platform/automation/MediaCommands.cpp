@@ -117,7 +117,11 @@ RIFLEMAN_DRIVER_COMMAND("animator", [](const Json& cmd) -> Json {
         Json params = Json::object();
         for (const AnimatorParameter& p : a->parameters())
             params[p.name] = Json{{"type", AnimatorParameter::TypeName(p.type)}, {"value", p.ValueJson()}};
-        return Json{{"state", a->currentState()}, {"parameters", params}, {"changes", a->changeCount()}};
+        return Json{{"state", a->currentState()},
+                    {"time", a->player().time()},
+                    {"upperBody", Json{{"state", a->upperBodyState()}, {"weight", a->upperBodyWeight()}}},
+                    {"parameters", params},
+                    {"changes", a->changeCount()}};
     }
     std::string name = Automation::RequireString(cmd, "parameter");
     const AnimatorParameter* p = a->parameter(name);

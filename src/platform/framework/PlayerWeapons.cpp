@@ -116,6 +116,9 @@ void PlayerWeapons::SelectWeapon(int index) {
     if (index == inHand_ && !switching_) return;
     target_ = index;
     if (!switching_) {
+        // The gun in hand goes down while the switch lowers it.
+        if (inHand_ >= 0 && inHand_ < static_cast<int>(weaponOrder.size()) && weaponOrder[inHand_])
+            if (Animator* a = weaponOrder[inHand_]->GetComponentInChildren<Animator>(); a && a->isActiveAndEnabled()) a->SetTrigger("Holster");
         switching_ = true;
         lowered_ = false;
         switchClock_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,7 @@ void WeaponBehavior::Describe(TypeInfo<WeaponBehavior>& t) {
         .field("projectilePoolIndex", &WeaponBehavior::projectilePoolIndex)
         .field("sniperModel", &WeaponBehavior::sniperModel)
         .field("sniperhands", &WeaponBehavior::sniperhands)
+        .field("viewAnimator", &WeaponBehavior::viewAnimator)
         .field("zoomDely", &WeaponBehavior::zoomDely)
         .field("isScopeShow", &WeaponBehavior::isScopeShow)
         .field("isReloading", &WeaponBehavior::isReloading)
@@ -96,6 +98,7 @@ void WeaponBehavior::SetCameraEffectObject(Ref<GameObject> go) { cameraEffect = 
 
 void WeaponBehavior::Awake() {
     if (!weapons) weapons = GetComponentInParent<PlayerWeapons>();
+    if (!viewAnimator) viewAnimator = GetComponentInChildren<Animator>(true);
     if (!input) input = weapons ? weapons->input.get() : GetComponentInParent<InputControl>();
     if (!audioSource) audioSource = GetComponent<AudioSource>();
 }
@@ -120,6 +123,24 @@ void WeaponBehavior::Halt() {
     SetEnabled(false);
 }
 
+void WeaponBehavior::OnEnable() {
+    // Brought out: the gun comes up into view.
+    if (Animator* a = viewAnimator.get(); a && a->isActiveAndEnabled()) a->SetTrigger("Draw");
+}
+
+void WeaponBehavior::Animate() {
+    // What the gun in hand does: aiming down the sights while the zoom is
+    // held, walking or sprinting with the player.
+    Animator* a = viewAnimator.get();
+    if (!a || !a->isActiveAndEnabled()) return;
+    FPSPlayer* p = weapons && weapons->player ? weapons->player.get() : nullptr;
+    const Vec3 v = p ? p->velocity() : Vec3(0);
+    const bool moving = p && p->grounded() && v.x * v.x + v.z * v.z > 0.25f;
+    a->SetBool("Aim", input && input->zoomHold);
+    a->SetBool("Sprint", moving && p->sprinting());
+    a->SetBool("Walk", moving && !p->sprinting());
+}
+
 void WeaponBehavior::OnDisable() {
     // Put away mid-reload: the routine stops with the object, so does the reload.
     isReloading = false;
@@ -133,6 +154,7 @@ void WeaponBehavior::Update() {
     }
     AimRay();
     Scope();
+    Animate();
     if (!input) return;
     const bool down = input->fireHold;
     if (down && (!semiAuto || !triggerWasDown_)) Fire();
@@ -215,6 +237,7 @@ bool WeaponBehavior::StartReload() {
 
 Routine WeaponBehavior::Reload() {
     isReloading = true;
+    if (Animator* a = viewAnimator.get(); a && a->isActiveAndEnabled()) a->SetTrigger("Reload");
     if (audioSource && reloadSound) audioSource->PlayOneShot(reloadSound);
     co_await WaitForSeconds(reloadTime);
     const int take = std::min(bulletsPerClip - bulletsLeft, ammo);
@@ -240,6 +263,7 @@ Vec3 WeaponBehavior::SpreadDirection(const Vec3& forward) const {
 void WeaponBehavior::Shot() {
     --bulletsLeft;
     ++shotsFired_;
+    if (Animator* a = viewAnimator.get(); a && a->isActiveAndEnabled()) a->SetTrigger("Fire");
     if (audioSource && fireSound) audioSource->PlayOneShot(fireSound);
     if (audioSource && tailSound && Time::unscaledTime - lastTailAt_ >= 0.25) {
         audioSource->PlayOneShot(tailSound, 0.6f);

@@ -20,6 +20,7 @@
 
 namespace rifle {
 
+class Animator;
 class AudioSource;
 class InputControl;
 class PlayerWeapons;
@@ -38,6 +39,9 @@ public:
     int projectilePoolIndex = 0;      // 0: hitscan
     Ref<GameObject> sniperModel;
     Ref<GameObject> sniperhands;
+    // The gun in hand's animator (the first below the weapon when unset):
+    // Draw when brought out, Fire each shot, Reload, and Aim, Walk, Sprint.
+    Ref<Animator> viewAnimator;
     float zoomDely = 0.5f;
     bool isScopeShow = false;
     bool isReloading = false;
@@ -109,6 +113,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     static void Describe(TypeInfo<WeaponBehavior>& t);
@@ -116,6 +121,7 @@ public:
 private:
     void Halt();
     void Scope();
+    void Animate();
     void AimRay();
     void Shot();
     void Hitscan(const Vec3& origin, const Vec3& dir);
