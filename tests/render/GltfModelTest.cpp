@@ -107,6 +107,8 @@ TEST(GltfModelTest, DamagedFilesAreRefusedSayingWhere) {
          [](GlbBuilder& g) { g.doc["animations"][0]["samplers"][0]["input"] = g.Floats({1, 0}, "SCALAR", 1); },
          "animation 0 channel 0: key times must rise from 0"},
         {"weights on the wrong type", [](GlbBuilder& g) { g.doc["accessors"][4]["type"] = "VEC3"; }, "WEIGHTS_0"},
+        {"signed joints", [](GlbBuilder& g) { g.doc["accessors"][3]["componentType"] = 5120; },
+         "JOINTS_0 must hold unsigned bytes or shorts"},
     };
     for (const Case& c : cases) {
         GlbBuilder g = GlbBuilder::Arm();

@@ -225,7 +225,12 @@ MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshInde
         }
         if (anySkin) {
             if (attr("JOINTS_0") < 0 || attr("WEIGHTS_0") < 0) Refuse(where + ": a skinned mesh needs JOINTS_0 and WEIGHTS_0 on every primitive");
-            sameCount(jnt = ReadAccessor(m, attr("JOINTS_0"), 4, "JOINTS_0 of " + where, true), 4, "JOINTS_0");
+            // Joints are unsigned bytes or shorts: no negative index reaches the skin.
+            const int ji = attr("JOINTS_0");
+            if (ji < static_cast<int>(m.accessors.size()) && m.accessors[static_cast<size_t>(ji)].componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+                m.accessors[static_cast<size_t>(ji)].componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+                Refuse(where + ": JOINTS_0 must hold unsigned bytes or shorts");
+            sameCount(jnt = ReadAccessor(m, ji, 4, "JOINTS_0 of " + where, true), 4, "JOINTS_0");
             sameCount(wgt = ReadAccessor(m, attr("WEIGHTS_0"), 4, "WEIGHTS_0 of " + where), 4, "WEIGHTS_0");
         }
         Color factor;
