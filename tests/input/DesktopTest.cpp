@@ -1,7 +1,8 @@
 // The desktop's devices and settings: keys and controller buttons press a
 // screen button only when a player could, pad sticks and triggers reach the
-// named axes and buttons, and the desktop settings clamp, save under keys
-// of their own and rebind keys.
+// named axes and buttons, the arrows, Enter and the controller move and
+// press the screens' focus while no on-screen controls are up, and the
+// desktop settings clamp, save under keys of their own and rebind keys.
 
 #include "ui/UiFixture.h"
 #include "platform/engine/KeyValueStore.h"
@@ -9,6 +10,8 @@
 #include "platform/input/DesktopSettings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiNavigator.h"
 #include "platform/ui/Toggle.h"
 
 using namespace rifle;
@@ -23,7 +26,9 @@ protected:
         ASSERT_TRUE(controls_.LoadFile(std::string(RIFLEMAN_CONTENT_DIR) + "/assets/input/desktop.json", error)) << error;
         // Two pause buttons, as when a HUD and a panel reuse a name; each
         // marks its own flag when pressed.
-        LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        // The on-screen controls are up: a mission in play.
+        LoadScene(R"({"objects": [{"name": "Touch", "components": [{"type": "ControlSet"}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Flags", "children": [
                 {"name": "PausedA", "components": [{"type": "Toggle"}]},
                 {"name": "PausedB", "components": [{"type": "Toggle"}]}]},
@@ -97,6 +102,77 @@ TEST_F(DesktopTest, ControllerButtonsSticksAndTriggersReachTheNamedInputs) {
     EXPECT_GT(controls_.LookMotion(0.1f).y, 0);
     controls_.PadAxis(input(), "righty", 0.1f);
     EXPECT_EQ(controls_.LookMotion(0.1f), Vec2(0, 0));
+}
+
+TEST_F(DesktopTest, ArrowsEnterAndThePadMoveAndPressTheFocusOnlyOnTheScreens) {
+    // A panel: two buttons side by side, a third under the first, a slider
+    // under that, a back button; a covered button and a hidden one are
+    // never focused. Each button counts its presses on a slider of its own.
+    auto counter = [](const char* name) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Slider", "minValue": 0, "maxValue": 9, "wholeNumbers": true}]})";
+    };
+    auto button = [](const char* name, int x, int y, const char* counts) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "anchoredPosition": [)" + std::to_string(x) +
+               ", " + std::to_string(y) + R"(], "sizeDelta": [100, 40]}, {"type": "Image"}, {"type": "Button", "onClick": [{"target": "/Counts/)" +
+               counts + R"(", "component": "Slider", "operation": "SetValue", "arg": 1}]}]})";
+    };
+    LoadScene(R"({"objects": [{"name": "Touch", "active": false, "components": [{"type": "ControlSet"}]},
+        {"name": "Counts", "children": [)" + counter("A") + ", " + counter("B") + ", " + counter("C") + ", " + counter("Back") + R"(]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+              button("btnA", -100, 100, "A") + ", " + button("btnB", 100, 100, "B") + ", " + button("btnC", -100, 0, "C") + ", " +
+              button("btnBackMenu", 0, -200, "Back") + R"(,
+            {"name": "Level", "components": [{"type": "RectTransform", "anchoredPosition": [-100, -100], "sizeDelta": [200, 30]}, {"type": "Image"},
+                {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "RectTransform", "anchoredPosition": [300, 100]}, {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Under", "components": [{"type": "RectTransform", "anchoredPosition": [300, -100], "sizeDelta": [60, 60]}, {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Cover", "components": [{"type": "RectTransform", "anchoredPosition": [300, -100], "sizeDelta": [80, 80]}, {"type": "Image"}]}]}]})");
+    auto focused = [] {
+        Selectable* f = UiNavigator::Focused();
+        return f ? f->gameObject()->name : std::string("none");
+    };
+    auto count = [&](const char* c) { return Get<Slider>(std::string("/Counts/") + c)->value(); };
+    ASSERT_TRUE(DesktopControls::Navigating());
+    EXPECT_EQ(controls_.KeyPressed("return"), "/Canvas/btnA") << "the first press only focuses the first widget";
+    EXPECT_EQ(count("A"), 0);
+    const std::pair<const char*, const char*> moves[] = {
+        {"right", "btnB"}, {"right", "btnB"}, {"left", "btnA"}, {"down", "btnC"}, {"down", "Level"}, {"down", "btnBackMenu"}, {"up", "Level"},
+    };
+    for (auto [key, want] : moves) {
+        controls_.KeyPressed(key);
+        EXPECT_EQ(focused(), want) << key;
+    }
+    // A focused slider takes left and right as a tenth of its range.
+    controls_.KeyPressed("right");
+    EXPECT_NEAR(Get<Slider>("/Canvas/Level")->value(), 0.6f, 1e-4);
+    EXPECT_EQ(focused(), "Level");
+    // Enter presses; the pad's A presses and its B goes back through the Esc list.
+    controls_.KeyPressed("up");
+    controls_.KeyPressed("return");
+    EXPECT_EQ(count("C"), 1);
+    controls_.PadButton(input(), "dpright", true);
+    EXPECT_EQ(focused(), "btnB") << "nothing level with C to its right: B, up and to the right, is the nearest that way";
+    controls_.PadButton(input(), "dpleft", true);
+    EXPECT_EQ(focused(), "btnA");
+    controls_.PadButton(input(), "a", true);
+    EXPECT_EQ(count("A"), 1);
+    controls_.PadButton(input(), "b", true);
+    EXPECT_EQ(count("Back"), 1);
+    // The left stick steps once per push.
+    controls_.PadAxis(input(), "lefty", 0.9f);
+    controls_.PadAxis(input(), "lefty", 1.0f);
+    EXPECT_EQ(focused(), "btnC");
+    controls_.PadAxis(input(), "lefty", 0.0f);
+    controls_.PadAxis(input(), "lefty", 0.9f);
+    EXPECT_EQ(focused(), "Level");
+    // In play the same keys and buttons are the game's: no focus moves, A jumps.
+    Obj("Touch")->SetActive(true);
+    EXPECT_FALSE(DesktopControls::Navigating());
+    controls_.KeyPressed("up");
+    EXPECT_EQ(focused(), "Level");
+    controls_.PadButton(input(), "a", true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(count("A"), 1);
 }
 
 TEST_F(DesktopTest, SettingsClampSaveUnderTheirOwnKeysAndRebindKeys) {

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/input/ControlSet.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiNavigator.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rifle {
@@ -42,6 +47,24 @@ bool DesktopControls::Load(const Json& doc, const std::string& label, std::strin
         if (!doc["uiKeys"].is_object()) return fail("uiKeys: expected an object");
         for (auto& [key, list] : doc["uiKeys"].items())
             if (!names(list, "uiKeys." + key, c.uiKeys_[key])) return false;
+    }
+    static const std::set<std::string> kNavActions = {"up", "down", "left", "right", "press"};
+    if (doc.contains("navigate")) {
+        if (!doc["navigate"].is_object()) return fail("navigate: expected an object");
+        for (auto& [action, list] : doc["navigate"].items()) {
+            if (!kNavActions.count(action)) return fail("navigate." + action + ": expected up, down, left, right or press");
+            std::vector<std::string> keys;
+            if (!names(list, "navigate." + action, keys)) return false;
+            for (const std::string& k : keys) c.navKeys_[k] = action;
+        }
+    }
+    if (doc.contains("padNavigate")) {
+        if (!doc["padNavigate"].is_object()) return fail("padNavigate: expected an object");
+        for (auto& [button, v] : doc["padNavigate"].items()) {
+            if (!v.is_string() || (!kNavActions.count(v.get<std::string>()) && v.get<std::string>().rfind("key:", 0) != 0))
+                return fail("padNavigate." + button + ": expected up, down, left, right, press or key:NAME");
+            c.padNav_[button] = v.get<std::string>();
+        }
     }
     if (doc.contains("pauseOnFocusLoss") && !names(doc["pauseOnFocusLoss"], "pauseOnFocusLoss", c.focusButtons_)) return false;
     for (const char* section : {"pad", "padTriggers"}) {
@@ -102,7 +125,30 @@ Button* DesktopControls::PressableButton(std::string_view name) {
     return found;
 }
 
+bool DesktopControls::Navigating() {
+    if (Time::timeScale <= 0) return true;
+    InputSystem* in = GetSystem<InputSystem>();
+    if (!in) return true;
+    for (ControlSet* s : in->controlSets())
+        if (s->IsActive()) return false;
+    return true;
+}
+
+bool DesktopControls::Navigate(std::string_view action) const {
+    if (action == "press") return UiNavigator::Submit();
+    if (action == "up") return UiNavigator::Move(Vec2(0, 1));
+    if (action == "down") return UiNavigator::Move(Vec2(0, -1));
+    if (action == "left") return UiNavigator::Move(Vec2(-1, 0));
+    if (action == "right") return UiNavigator::Move(Vec2(1, 0));
+    return false;
+}
+
 std::string DesktopControls::KeyPressed(std::string_view key) const {
+    if (auto nav = navKeys_.find(key); nav != navKeys_.end() && Navigating()) {
+        Navigate(nav->second);
+        Selectable* f = UiNavigator::Focused();
+        return f ? ObjectPath(f->gameObject()) : std::string();
+    }
     auto it = uiKeys_.find(key);
     return it == uiKeys_.end() ? std::string() : PressFirst(it->second);
 }
@@ -110,6 +156,14 @@ std::string DesktopControls::KeyPressed(std::string_view key) const {
 std::string DesktopControls::FocusLost() const { return PressFirst(focusButtons_); }
 
 void DesktopControls::PadButton(InputSystem& input, std::string_view button, bool held) const {
+    // On the screens the navigation buttons move the focus and press; in
+    // play they are the game's own.
+    if (auto nav = padNav_.find(button); nav != padNav_.end() && Navigating()) {
+        if (!held) return;
+        if (nav->second.rfind("key:", 0) == 0) KeyPressed(std::string_view(nav->second).substr(4));
+        else Navigate(nav->second);
+        return;
+    }
     auto it = pad_.find(button);
     if (it == pad_.end()) return;
     const std::string& target = it->second;
@@ -124,6 +178,14 @@ void DesktopControls::PadAxis(InputSystem& input, std::string_view axis, float v
     if (axis == lookX_) look_.x = value;
     else if (axis == lookY_) look_.y = value;
     else input.SetControllerAxis(axis, axis == "lefty" || axis == "righty" ? -value : value);  // up positive
+    // The left stick steps the focus on the screens, once each time it is
+    // pushed past 0.6 (down is positive in SDL).
+    if ((axis == "leftx" || axis == "lefty") && Navigating()) {
+        int& was = axis == "leftx" ? navStickX_ : navStickY_;
+        const int now = value > 0.6f ? 1 : value < -0.6f ? -1 : 0;
+        if (now != 0 && now != was) Navigate(axis == "leftx" ? (now > 0 ? "right" : "left") : (now > 0 ? "down" : "up"));
+        was = now;
+    }
     auto t = triggers_.find(axis);
     if (t != triggers_.end() && input.HasButton(t->second)) {
         bool held = value > 0.5f;

@@ -6,6 +6,12 @@
 // focus. Device-neutral: the window client passes key and controller names
 // as the binding table spells them ("escape", "a", "righttrigger").
 //
+// While no on-screen control set is up, or the game is paused, the keys
+// and controller buttons of "navigate" and "padNavigate" move the screens'
+// focus (UiNavigator) and press the widget in it instead; the controller's
+// back button goes to the Esc list, so one key map serves Esc (and Start)
+// as pause in a mission and as back on every panel.
+//
 // A screen button is pressed only when a player could press it: shown,
 // enabled, interactable and not covered by another widget at its centre. So Esc never undoes what a panel's own stop
 // did (the near-death and grenade offers, game over, the objective panel,
@@ -32,9 +38,13 @@ public:
     bool Load(const Json& doc, const std::string& label, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
 
-    // A key went down: presses its screen button if a player could. The
-    // path of the button pressed, or empty.
+    // A key went down: moves the focus or presses the focused widget while
+    // navigating, else presses its screen button if a player could. The
+    // path of the button pressed or focused, or empty.
     std::string KeyPressed(std::string_view key) const;
+    // True while the screens take navigation: no on-screen control set is
+    // up, or the game is paused (time scale 0).
+    static bool Navigating();
     // The window lost focus.
     std::string FocusLost() const;
 
@@ -53,7 +63,12 @@ public:
     static Button* PressableButton(std::string_view name);
 
 private:
+    bool Navigate(std::string_view action) const;
+
     std::map<std::string, std::vector<std::string>, std::less<>> uiKeys_;
+    std::map<std::string, std::string, std::less<>> navKeys_;  // key -> up, down, left, right or press
+    std::map<std::string, std::string, std::less<>> padNav_;   // pad button -> the same, or key:NAME
+    int navStickX_ = 0, navStickY_ = 0;
     std::vector<std::string> focusButtons_;
     std::map<std::string, std::string, std::less<>> pad_;
     std::map<std::string, std::string, std::less<>> triggers_;

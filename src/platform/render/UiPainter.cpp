@@ -11,7 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiNavigator.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rifle {
@@ -57,8 +59,27 @@ void UiPainter::Paint() {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
     // Low sortOrder first; ties keep enable order, so the last enabled is on top.
     std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    Selectable* focus = UiNavigator::Focused();
+    focus_ = focus && focus->IsInteractable() ? focus->gameObject() : nullptr;
+    focusPainted_ = false;
     for (Canvas* c : sorted_) PaintTree(c->gameObject(), c->RootFrame(), false, UiRect{});
+    if (focusPainted_) PaintFocusFrame();
     PaintScreenLabels();
+}
+
+// The keyboard and controller focus: a gold frame round the widget, over
+// everything of its canvas.
+void UiPainter::PaintFocusFrame() {
+    clip_ = false;
+    turned_ = false;
+    Use(UiTexture::White, nullptr);
+    static const std::uint8_t kGold[4] = {255, 200, 60, 255};
+    const float w = 3;
+    const Vec2 lo = focusRect_.min - Vec2(w), hi = focusRect_.max() + Vec2(w);
+    Quad(lo, Vec2(hi.x, lo.y + w), Vec2(0), Vec2(1), kGold);
+    Quad(Vec2(lo.x, hi.y - w), hi, Vec2(0), Vec2(1), kGold);
+    Quad(lo, Vec2(lo.x + w, hi.y), Vec2(0), Vec2(1), kGold);
+    Quad(Vec2(hi.x - w, lo.y), hi, Vec2(0), Vec2(1), kGold);
 }
 
 void UiPainter::PaintScreenLabels() {
@@ -145,6 +166,10 @@ void UiPainter::PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRe
     const bool rootCanvas = canvas && canvas->isRootCanvas();
     UiFrame frame = rootCanvas ? canvas->RootFrame() : rect ? rect->FrameIn(parent) : parent;
     UiRect screen = frame.ToScreen(frame.rect);
+    if (go == focus_ && rect) {
+        focusRect_ = screen;
+        focusPainted_ = true;
+    }
     // A turn about z, about the rect's pivot, for this object and its subtree.
     const Turn outerTurn = turn_;
     const bool outerTurned = turned_;

@@ -66,6 +66,7 @@ public:
 private:
     // The screen's own labels of this frame (ScreenText), over the canvases.
     void PaintScreenLabels();
+    void PaintFocusFrame();
     void PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRect clipRect);
     void PaintImage(const Image& img, const UiRect& r);
     void Use(UiTexture tex, const std::shared_ptr<Sprite>* sprite);
@@ -87,6 +88,9 @@ private:
     };
     Turn turn_;
     bool turned_ = false;
+    const GameObject* focus_ = nullptr;  // the navigation focus, framed when painted
+    UiRect focusRect_{};
+    bool focusPainted_ = false;
     // Word-wrapped lines of the text being painted: byte ranges and widths.
     struct Line {
         size_t begin = 0, end = 0;
