@@ -48,7 +48,10 @@ DROPDOWN = ["English", "中文", "日本語", "한국어", "Español"]
 # directions) with their labels' string keys, and the frame-rate caps offered.
 KEY_ROWS = [("Vertical+", "forward"), ("Vertical-", "back"), ("Horizontal-", "left"), ("Horizontal+", "right"),
             ("Fire", "fire"), ("Reload", "reload"), ("Grenade", "grenade"), ("HealthRecover", "health"),
-            ("NextWeapon", "nextweapon"), ("Jump", "jump"), ("Crouch", "crouch"), ("Sprint", "sprint")]
+            ("NextWeapon", "nextweapon"), ("Jump", "jump"), ("Crouch", "crouch"), ("Sprint", "sprint"),
+            ("Zoom", "zoom"), ("Use", "use")]
+# The rows whose action a controller button can take (the movement is the stick's).
+PAD_ROWS = [(a, k) for a, k in KEY_ROWS if not a.endswith(("+", "-"))]
 FRAME_CAPS = [0, 30, 60, 120, 144, 240]
 
 GOLD = [0.96, 0.76, 0.30, 1]
@@ -205,10 +208,12 @@ def desktop_panel():
                                           ("btnFullscreen", "desktop.fullscreen")])]
     keys = []
     for i, (action, key) in enumerate(KEY_ROWS):
-        y = 215 - i * 38
+        y = 215 - i * 33
         name = "btnKey" + key.capitalize()
-        keys += [label("Key" + key.capitalize(), "desktop.key." + key, pos=(210, y), size=(220, 36), font=20, align="MiddleLeft"),
-                 button(name, None, (455, y), (200, 34), op("Listen", action), font=20, text="-")]
+        keys += [label("Key" + key.capitalize(), "desktop.key." + key, pos=(175, y), size=(210, 30), font=18, align="MiddleLeft"),
+                 button(name, None, (375, y), (170, 29), op("Listen", action), font=18, text="-")]
+        if (action, key) in PAD_ROWS:
+            keys.append(button("btnPad" + key.capitalize(), None, (530, y), (120, 29), op("ListenPad", action), font=18, text="-"))
     children = [
         label("Title", "desktop.title", pos=(0, 285), size=(700, 60), font=40, color=GOLD),
         row("FovLabel", "desktop.fov", 200),
@@ -249,7 +254,9 @@ def desktop_panel():
         "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png",
         "frameCaps": FRAME_CAPS, "frameCapText": D + "/FrameCapValue", "noCapKey": "desktop.nocap",
         "keyActions": [a for a, _ in KEY_ROWS],
-        "keyTexts": [D + "/btnKey%s/Label" % k.capitalize() for _, k in KEY_ROWS]}])
+        "keyTexts": [D + "/btnKey%s/Label" % k.capitalize() for _, k in KEY_ROWS],
+        "padActions": [a for a, _ in PAD_ROWS],
+        "padTexts": [D + "/btnPad%s/Label" % k.capitalize() for _, k in PAD_ROWS]}])
 
 
 def quit_panel():

@@ -515,6 +515,7 @@ int PlayWindowed(const Options& o) {
     if (!controls.LoadFile(Assets::FullPath(DesktopControls::kPath), error)) Log::Error("Input: " + error);
     TouchInput::SetCombineWithDevices(true);
     settings.Apply();
+    controls.ApplyPadBindings(settings.padBindings);
     Camera::fieldOfViewScale = settings.FieldOfViewScale();
 
     // --scene takes a build-list name or a scene file.
@@ -691,6 +692,7 @@ int PlayWindowed(const Options& o) {
         if (settings.TakeChanges()) {
             // The settings panel saved them; they take effect from the next frame.
             settings.Apply();
+            controls.ApplyPadBindings(settings.padBindings);
             Camera::fieldOfViewScale = settings.FieldOfViewScale();
             SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
             SDL_SetWindowFullscreen(win.window, ModeFlags(settings.windowMode));

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/DesktopControls.h"
 #include "platform/input/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/l10n/Localization.h"
@@ -50,6 +51,8 @@ void DesktopSettingsPanel::Describe(TypeInfo<DesktopSettingsPanel>& t) {
         .field("noCapKey", &DesktopSettingsPanel::noCapKey)
         .field("keyActions", &DesktopSettingsPanel::keyActions)
         .field("keyTexts", &DesktopSettingsPanel::keyTexts)
+        .field("padActions", &DesktopSettingsPanel::padActions)
+        .field("padTexts", &DesktopSettingsPanel::padTexts)
         .operation("SetFieldOfView", &DesktopSettingsPanel::SetFieldOfView)
         .operation("SetMouseSensitivity", &DesktopSettingsPanel::SetMouseSensitivity)
         .operation("StepMouseSensitivity", &DesktopSettingsPanel::StepMouseSensitivity)
@@ -59,13 +62,21 @@ void DesktopSettingsPanel::Describe(TypeInfo<DesktopSettingsPanel>& t) {
         .operation("SetWindowMode", &DesktopSettingsPanel::SetWindowMode)
         .operation("StepFrameCap", &DesktopSettingsPanel::StepFrameCap)
         .operation("Listen", &DesktopSettingsPanel::Listen)
+        .operation("ListenPad", &DesktopSettingsPanel::ListenPad)
         .operation("ResetKeys", &DesktopSettingsPanel::ResetKeys)
         .operation("listening", &DesktopSettingsPanel::listening);
 }
 
 void DesktopSettingsPanel::OnEnable() {
     listening_.clear();
+    listeningPad_.clear();
     Show();
+}
+
+void DesktopSettingsPanel::OnDisable() {
+    if (!listening_.empty() || !listeningPad_.empty()) DesktopControls::SetListening(false);
+    listening_.clear();
+    listeningPad_.clear();
 }
 
 void DesktopSettingsPanel::SetFieldOfView(float h) {
@@ -124,23 +135,54 @@ void DesktopSettingsPanel::StepFrameCap(int steps) {
 }
 
 void DesktopSettingsPanel::Listen(std::string action) {
+    listeningPad_.clear();
     listening_ = action;
+    // The key pressed next is the binding's, not a screen button's (Esc
+    // gives up here instead of leaving the page); the Enter that pressed
+    // this button is not it.
+    ignoreKey_ = std::string(DesktopControls::KeyBeingPressed());
+    DesktopControls::SetListening(true);
+    ShowKeys();
+}
+
+void DesktopSettingsPanel::ListenPad(std::string action) {
+    listening_.clear();
+    listeningPad_ = action;
+    DesktopControls::SetListening(true);
     ShowKeys();
 }
 
 void DesktopSettingsPanel::ResetKeys() {
     listening_.clear();
+    listeningPad_.clear();
+    DesktopControls::SetListening(false);
     DesktopSettings::Current().ResetBindings();
     ShowKeys();
 }
 
 void DesktopSettingsPanel::Update() {
-    if (listening_.empty()) return;
     InputSystem* in = GetSystem<InputSystem>();
+    if (!listeningPad_.empty()) {
+        const std::string button = DesktopControls::TakeHeardPad();
+        const bool escape = in && in->keyDown() == "escape";
+        if (button.empty() && !escape) return;
+        if (!escape && button != "start") DesktopSettings::Current().RebindPad(listeningPad_, button);
+        DesktopControls::SetListening(false);
+        listeningPad_.clear();
+        ShowKeys();
+        return;
+    }
+    if (listening_.empty()) return;
     const std::string_view key = in ? in->keyDown() : std::string_view();
+    if (!ignoreKey_.empty() && key == ignoreKey_) {
+        ignoreKey_.clear();
+        return;
+    }
+    ignoreKey_.clear();
     if (key.empty()) return;
     if (key != "escape") DesktopSettings::Current().Rebind(listening_, std::string(key));
     listening_.clear();
+    DesktopControls::SetListening(false);
     ShowKeys();
 }
 
@@ -178,4 +220,6 @@ void DesktopSettingsPanel::ShowKeys() {
     const DesktopSettings& s = DesktopSettings::Current();
     for (size_t i = 0; i < keyActions.size() && i < keyTexts.size(); ++i)
         if (Text* t = keyTexts[i].get()) t->text = keyActions[i] == listening_ ? "..." : KeyLabel(s.KeyFor(keyActions[i]));
+    for (size_t i = 0; i < padActions.size() && i < padTexts.size(); ++i)
+        if (Text* t = padTexts[i].get()) t->text = padActions[i] == listeningPad_ ? "..." : KeyLabel(s.PadFor(padActions[i]));
 }

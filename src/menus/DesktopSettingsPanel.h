@@ -42,6 +42,8 @@ public:
     std::string noCapKey;        // string-table key of the label for 0
     std::vector<std::string> keyActions;
     std::vector<rifle::Ref<rifle::Text>> keyTexts;  // same order as keyActions
+    std::vector<std::string> padActions;            // the button actions with a controller button
+    std::vector<rifle::Ref<rifle::Text>> padTexts;  // same order as padActions
 
     void SetFieldOfView(float horizontalDegrees);
     void SetMouseSensitivity(float k);
@@ -53,11 +55,14 @@ public:
     void SetWindowMode(int mode);  // 0 windowed, 1 borderless, 2 fullscreen
     void StepFrameCap(int steps);
     void Listen(std::string action);
+    // Waits for the controller button to give the action (Start gives up).
+    void ListenPad(std::string action);
     void ResetKeys();
     // The action waiting for a key, or empty.
     std::string listening() const { return listening_; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     static void Describe(rifle::TypeInfo<DesktopSettingsPanel>& t);
@@ -67,5 +72,7 @@ private:
     void ShowKeys();
 
     std::string listening_;
+    std::string listeningPad_;
+    std::string ignoreKey_;  // the navigation key that started the listening
     bool showing_ = false;  // widgets being set from the settings: their notifications change nothing
 };

@@ -261,4 +261,47 @@ TEST_F(DesktopTest, AReboundKeyLeavesEveryOtherActionAndAxisDirectionsKeepTheirA
     EXPECT_EQ(DesktopSettings::Load().bindings, (std::map<std::string, std::string>{{"Grenade", "q"}, {"Vertical+", "z"}}));
 }
 
+TEST_F(DesktopTest, EveryButtonActionTakesAControllerButtonAndZoomAndUseTakeKeys) {
+    DesktopSettings s;
+    // Controller buttons: only button actions and real controller buttons.
+    EXPECT_EQ(s.PadFor("Jump"), "a");
+    EXPECT_EQ(s.PadFor("Zoom"), "lefttrigger");
+    EXPECT_EQ(s.PadFor("Use"), "");
+    EXPECT_FALSE(s.RebindPad("Vertical+", "dpup"));
+    EXPECT_FALSE(s.RebindPad("Jump", "q"));
+    ASSERT_TRUE(s.RebindPad("Use", "a"));  // Jump's button
+    ASSERT_TRUE(s.RebindPad("Zoom", "Y"));
+    EXPECT_EQ(s.PadFor("Use"), "a");
+    EXPECT_EQ(s.PadFor("Jump"), "") << "a left Jump";
+    EXPECT_EQ(s.PadFor("NextWeapon"), "") << "y left NextWeapon";
+    EXPECT_EQ(DesktopSettings::Load().padBindings, (std::map<std::string, std::string>{{"Use", "a"}, {"Zoom", "y"}}));
+    controls_.ApplyPadBindings(s.padBindings);
+    controls_.PadButton(input(), "a", true);
+    controls_.PadButton(input(), "y", true);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton("Use"));
+    EXPECT_TRUE(Input::GetButton("Zoom"));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButton("NextWeapon"));
+    controls_.PadButton(input(), "a", false);
+    controls_.PadButton(input(), "y", false);
+    // While a settings page listens, the next controller button is only heard, and keys press nothing.
+    DesktopControls::SetListening(true);
+    controls_.PadButton(input(), "x", true);
+    EXPECT_EQ(controls_.KeyPressed("escape"), "");
+    Frames(1);
+    EXPECT_FALSE(Input::GetButton("Reload"));
+    EXPECT_EQ(DesktopControls::TakeHeardPad(), "x");
+    DesktopControls::SetListening(false);
+    // Keys: Zoom keeps its mouse button when it takes a key, and Use is rebound like any other.
+    ASSERT_TRUE(s.Rebind("Zoom", "v"));
+    ASSERT_TRUE(s.Rebind("Use", "f"));
+    EXPECT_EQ(s.KeyFor("Zoom"), "v");
+    EXPECT_EQ(s.KeyFor("Use"), "f");
+    s.ResetBindings();
+    EXPECT_TRUE(s.padBindings.empty());
+    EXPECT_EQ(s.PadFor("Jump"), "a");
+    EXPECT_TRUE(DesktopSettings::Load().padBindings.empty());
+}
+
 }  // namespace

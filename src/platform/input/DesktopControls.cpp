@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -84,8 +85,41 @@ bool DesktopControls::Load(const Json& doc, const std::string& label, std::strin
         if (l.contains("pixelsPerSecond") && l["pixelsPerSecond"].is_number()) c.lookSpeed_ = l["pixelsPerSecond"].get<float>();
         if (!(c.lookDead_ >= 0 && c.lookDead_ < 1)) return fail("padLook.dead: expected 0 up to 1");
     }
+    c.padTable_ = c.pad_;
     *this = std::move(c);
     return true;
+}
+
+namespace {
+bool listening = false;
+std::string heard;
+std::string pressing;
+}  // namespace
+
+std::string_view DesktopControls::KeyBeingPressed() { return pressing; }
+
+void DesktopControls::SetListening(bool on) {
+    listening = on;
+    heard.clear();
+}
+bool DesktopControls::Listening() { return listening; }
+std::string DesktopControls::TakeHeardPad() { return std::exchange(heard, std::string()); }
+
+void DesktopControls::ApplyPadBindings(const std::map<std::string, std::string>& actionToButton) {
+    pad_ = padTable_;
+    for (const auto& [action, button] : actionToButton) {
+        for (auto it = pad_.begin(); it != pad_.end();)
+            it = it->second == action ? pad_.erase(it) : std::next(it);
+        pad_[button] = action;
+    }
+}
+
+std::string DesktopControls::PadFor(std::string_view action) const {
+    for (const auto& [button, target] : pad_)
+        if (target == action) return button;
+    for (const auto& [trigger, target] : triggers_)
+        if (target == action) return trigger;
+    return {};
 }
 
 bool DesktopControls::LoadFile(const std::string& path, std::string& error) {
@@ -144,8 +178,11 @@ bool DesktopControls::Navigate(std::string_view action) const {
 }
 
 std::string DesktopControls::KeyPressed(std::string_view key) const {
+    if (listening) return {};
     if (auto nav = navKeys_.find(key); nav != navKeys_.end() && Navigating()) {
+        pressing = std::string(key);
         Navigate(nav->second);
+        pressing.clear();
         Selectable* f = UiNavigator::Focused();
         return f ? ObjectPath(f->gameObject()) : std::string();
     }
@@ -156,6 +193,10 @@ std::string DesktopControls::KeyPressed(std::string_view key) const {
 std::string DesktopControls::FocusLost() const { return PressFirst(focusButtons_); }
 
 void DesktopControls::PadButton(InputSystem& input, std::string_view button, bool held) const {
+    if (listening) {
+        if (held) heard = std::string(button);
+        return;
+    }
     // On the screens the navigation buttons move the focus and press; in
     // play they are the game's own.
     if (auto nav = padNav_.find(button); nav != padNav_.end() && Navigating()) {

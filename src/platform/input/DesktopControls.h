@@ -58,6 +58,23 @@ public:
     // Mouse-like motion of the look stick for a frame of `dt` seconds.
     Vec2 LookMotion(float dt) const;
 
+    // The desktop settings' rebound controller buttons (action -> button)
+    // over the table's: a rebound button does only its new action, and
+    // the action leaves the button the table gave it.
+    void ApplyPadBindings(const std::map<std::string, std::string>& actionToButton);
+    // The controller button an action answers to now, or empty.
+    std::string PadFor(std::string_view action) const;
+    // While a settings page waits for a controller button to bind, the next
+    // one pressed is only heard (TakeHeardPad), and keys press no screen
+    // button either.
+    static void SetListening(bool on);
+    static bool Listening();
+    static std::string TakeHeardPad();
+    // The key whose press is being handed to the screens right now (empty
+    // outside KeyPressed): a settings page that starts listening on it
+    // knows not to take that same press as the new key.
+    static std::string_view KeyBeingPressed();
+
     // The first button of that name a player could press (shown,
     // interactable, topmost at its centre), or null.
     static Button* PressableButton(std::string_view name);
@@ -71,6 +88,7 @@ private:
     int navStickX_ = 0, navStickY_ = 0;
     std::vector<std::string> focusButtons_;
     std::map<std::string, std::string, std::less<>> pad_;
+    std::map<std::string, std::string, std::less<>> padTable_;  // pad_ as the file gives it
     std::map<std::string, std::string, std::less<>> triggers_;
     std::string lookX_ = "rightx", lookY_ = "righty";
     float lookDead_ = 0.15f, lookSpeed_ = 900.0f;

@@ -10,12 +10,18 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Value.h"
+#include "platform/input/DesktopControls.h"
 #include "platform/input/InputSystem.h"
 
 namespace rifle {
 namespace {
 
 constexpr const char* kPrefix = "desktop.bind.";
+constexpr const char* kPadPrefix = "desktop.pad.";
+// The controller buttons as the window client names them (SDL's names).
+const char* const kPadButtons[] = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+                                   "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2",
+                                   "paddle3", "paddle4", "touchpad"};
 
 bool IsMouse(const Json& key) { return key.is_string() && key.get<std::string>().rfind("mouse ", 0) == 0; }
 
@@ -87,6 +93,10 @@ DesktopSettings DesktopSettings::Load() {
         for (const std::string& a : actions) {
             std::string key = p.GetString(kPrefix + a, "");
             if (!key.empty() && IsAction(table, a)) s.bindings[a] = Lower(key);
+        }
+        for (const auto& [b, keys] : table["buttons"].items()) {
+            std::string pad = Lower(p.GetString(kPadPrefix + b, ""));
+            if (IsPadButton(pad)) s.padBindings[b] = pad;
         }
     }
     // Values from an older or edited store are brought back into range.
@@ -181,9 +191,35 @@ bool DesktopSettings::Rebind(const std::string& action, const std::string& key) 
     return true;
 }
 
+bool DesktopSettings::IsPadButton(std::string_view name) {
+    for (const char* b : kPadButtons)
+        if (name == b) return true;
+    return false;
+}
+
+bool DesktopSettings::RebindPad(const std::string& action, const std::string& padButton) {
+    std::string path;
+    const Json table = ReadTable(path);
+    const std::string pad = Lower(padButton);
+    if (!IsPadButton(pad) || !table.is_object() || !table.contains("buttons") || !table["buttons"].contains(action)) return false;
+    for (auto it = padBindings.begin(); it != padBindings.end();)
+        if (it->first != action && it->second == pad) {
+            Prefs().DeleteKey(kPadPrefix + it->first);
+            it = padBindings.erase(it);
+        } else {
+            ++it;
+        }
+    padBindings[action] = pad;
+    Prefs().SetString(kPadPrefix + action, pad);
+    changed_ = true;
+    return true;
+}
+
 void DesktopSettings::ResetBindings() {
     for (const auto& [button, key] : bindings) Prefs().DeleteKey(kPrefix + button);
     bindings.clear();
+    for (const auto& [action, pad] : padBindings) Prefs().DeleteKey(kPadPrefix + action);
+    padBindings.clear();
     changed_ = true;
 }
 
@@ -246,6 +282,16 @@ std::string DesktopSettings::KeyFor(const std::string& action) const {
         for (const Json& k : *keys)
             if (k.is_string() && !IsMouse(k)) return Lower(k.get<std::string>());
     return {};
+}
+
+std::string DesktopSettings::PadFor(const std::string& action) const {
+    DesktopControls table;
+    std::string error;
+    if (!table.LoadFile(Assets::FullPath(DesktopControls::kPath), error) &&
+        !table.LoadFile(std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + DesktopControls::kPath, error))
+        return {};
+    table.ApplyPadBindings(padBindings);
+    return table.PadFor(action);
 }
 
 void DesktopSettings::FeedKey(InputSystem& input, std::string_view key, bool down) const { input.SetKey(Lower(key), down); }

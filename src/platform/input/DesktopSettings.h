@@ -11,6 +11,8 @@
 //   desktop.frameTime         int    1: the frame-time display at the top of the screen (F3 switches it) (0)
 //   desktop.bind.ACTION       string the key for an action instead of the table's: ACTION is a button
 //                                    ("Jump") or an axis direction ("Vertical+", "Horizontal-")
+//   desktop.pad.ACTION        string the controller button for a button action instead of
+//                                    assets/input/desktop.json's ("a", "leftshoulder", "dpup")
 //
 // Setters clamp, save at once and mark the settings changed, which the
 // window client picks up between frames. A rebound key presses only its new
@@ -39,6 +41,7 @@ public:
     int frameCap = 0;
     bool showFrameTime = false;
     std::map<std::string, std::string> bindings;  // action -> key
+    std::map<std::string, std::string> padBindings;  // button action -> controller button
 
     static DesktopSettings Load();
     void Save() const;
@@ -57,10 +60,19 @@ public:
     void SetShowFrameTime(bool on);
     // False (nothing changes) for an unknown action or an empty key.
     bool Rebind(const std::string& action, const std::string& key);
+    // False (nothing changes) for an action that is not a button of the
+    // table or a name that is not a controller button. One controller
+    // button, one action: another action rebound to it goes back to its own.
+    bool RebindPad(const std::string& action, const std::string& padButton);
+    // Forgets the rebound keys and controller buttons.
     void ResetBindings();
+    static bool IsPadButton(std::string_view name);
     // The key an action answers to now: its rebound key, else the table's
     // first keyboard key still its own; empty when it has none.
     std::string KeyFor(const std::string& action) const;
+    // The controller button a button action answers to now (rebound, else
+    // assets/input/desktop.json's, a trigger included); empty when none.
+    std::string PadFor(const std::string& action) const;
 
     // Applies the bindings to the input system (the table's keys, with the
     // rebound buttons' keys replaced).
