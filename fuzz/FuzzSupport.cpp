@@ -1,6 +1,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 
 namespace rifle::fuzz {
 
@@ -82,6 +86,25 @@ std::string ScratchContent() {
         return d.string();
     }();
     return dir;
+}
+
+namespace {
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(const Transform& t) { return Finite(t.position()) && Finite(t.rotation()); }
+}  // namespace
+
+void CheckWorldFinite(Engine& engine) {
+    engine.Walk([](GameObject* go) {
+        const Transform& t = *go->transform();
+        if (go->GetComponent<FPSPlayer>() || go->GetComponent<Camera>()) {
+            if (!Finite(t)) __builtin_trap();
+        }
+        if (auto* rb = go->GetComponent<Rigidbody>()) {
+            if (!Finite(t) || !Finite(rb->position()) || !Finite(rb->rotation())) __builtin_trap();
+        }
+        return false;
+    }, true);
 }
 
 }  // namespace rifle::fuzz

@@ -43,4 +43,7 @@ void EmptyScene(Engine& engine);
 // A content folder in the scratch folder with the game's project file and
 // assets, for targets that write scene files of their own.
 std::string ScratchContent();
+// The world stays finite: traps unless the position and rotation of every
+// player, camera and rigid body in the loaded scenes are finite numbers.
+void CheckWorldFinite(Engine& engine);
 }  // namespace rifle::fuzz

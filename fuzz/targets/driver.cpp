@@ -1,5 +1,5 @@
 // The driver's command lines: up to 16 lines of any bytes, each answered
-// with one reply that is valid JSON. Frame counts are kept small, and the
+// with one reply that is valid JSON, after which the world stays finite. Frame counts are kept small, and the
 // screenshot command (it writes files where it is told) is left out.
 //
 // The driver plays on a content folder of its own: the game's project
@@ -102,6 +102,7 @@ int FuzzDriver(const std::uint8_t* data, std::size_t size) {
         if (r.skipped) continue;
         rifle::Json reply;
         if (!rifle::ParseJson(r.reply, reply, error) || !reply.is_object() || !reply.contains("ok")) __builtin_trap();
+        rifle::fuzz::CheckWorldFinite(engine);
     }
     ResetEngine(engine);
     return 0;

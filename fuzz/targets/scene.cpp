@@ -18,6 +18,7 @@ int FuzzScene(const std::uint8_t* data, std::size_t size) {
     if (!rifle::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size), doc, error)) return 0;
     rifle::LoadResult r = rifle::SceneLoader::LoadSceneJson(doc, "scenes/Fuzz.scene.json", engine);
     if (!r.ok && r.error.empty()) __builtin_trap();  // a failed load always says why
+    rifle::fuzz::CheckWorldFinite(engine);
     rifle::fuzz::EmptyScene(engine);
     return 0;
 }

@@ -21,6 +21,7 @@ int FuzzTemplate(const std::uint8_t* data, std::size_t size) {
     static const rifle::Json scene = rifle::Json::parse(R"({"objects": [{"template": "Fuzz", "name": "Spawned"}]})");
     rifle::LoadResult r = rifle::SceneLoader::LoadSceneJson(scene, "scenes/FuzzHost.scene.json", engine);
     if (!r.ok && r.error.empty()) __builtin_trap();
+    rifle::fuzz::CheckWorldFinite(engine);
     rifle::fuzz::EmptyScene(engine);
     return 0;
 }
