@@ -43,6 +43,10 @@ void SmoothMouseLook::Start() {
 }
 
 void SmoothMouseLook::LookAlong(Vec3 dir) {
+    // Scaled to its largest part first, so a long vector is no overflow.
+    const float big = std::max({std::fabs(dir.x), std::fabs(dir.y), std::fabs(dir.z)});
+    if (!std::isfinite(big) || big <= 0) return;
+    dir /= big;
     float len = glm::length(dir);
     if (len < 1e-6f) return;
     dir /= len;
@@ -53,8 +57,9 @@ void SmoothMouseLook::LookAlong(Vec3 dir) {
 }
 
 void SmoothMouseLook::AddRecoil(float pitchDegrees, float yawDegrees) {
-    kickY_ += pitchDegrees;
-    kickX_ += yawDegrees;
+    // A kick is never more than a half turn, whatever the weapon asks.
+    kickY_ = std::isfinite(pitchDegrees) ? std::clamp(kickY_ + pitchDegrees, -180.0f, 180.0f) : kickY_;
+    kickX_ = std::isfinite(yawDegrees) ? std::clamp(kickX_ + yawDegrees, -180.0f, 180.0f) : kickX_;
 }
 
 void SmoothMouseLook::Update() {
@@ -62,11 +67,24 @@ void SmoothMouseLook::Update() {
     if (dt <= 0) return;
     Vec2 look = input ? input->lookInput : Vec2(0);
     const float before = rotationX + rotationY;
-    targetX_ += look.x * degreesPerUnit * sensitivityAmt;
-    targetY_ = std::clamp(targetY_ + look.y * degreesPerUnit * sensitivityAmt, minimumY, maximumY);
+    // A turn that overflows (a huge input or sensitivity) is no turn.
+    auto turn = [&](float axis) {
+        const float deg = axis * degreesPerUnit * sensitivityAmt;
+        return std::isfinite(deg) ? deg : 0.0f;
+    };
+    const float addX = turn(look.x), addY = turn(look.y);
+    if (std::isfinite(targetX_ + addX)) targetX_ += addX;
+    if (std::isfinite(targetY_ + addY)) targetY_ = std::clamp(targetY_ + addY, minimumY, maximumY);
     float k = smoothSpeed > 0 ? 1.0f - std::exp(-smoothSpeed * dt) : 1.0f;
-    rotationX += (targetX_ - rotationX) * k;
-    rotationY += (targetY_ - rotationY) * k;
+    if (std::isfinite(targetX_ - rotationX)) rotationX += (targetX_ - rotationX) * k;
+    if (std::isfinite(targetY_ - rotationY)) rotationY += (targetY_ - rotationY) * k;
+    // The yaw keeps within a turn of zero: whole turns come off the angle and
+    // its target together, so the way still to turn stays as it was.
+    if (std::isfinite(rotationX) && std::fabs(rotationX) > 360.0f) {
+        const float whole = rotationX - std::fmod(rotationX, 360.0f);
+        rotationX -= whole;
+        targetX_ -= whole;
+    }
     float settle = std::exp(-recoilRecovery * dt);
     kickX_ *= settle;
     kickY_ *= settle;

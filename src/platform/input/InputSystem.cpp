@@ -24,6 +24,9 @@ float MoveTowards(float v, float target, float step) {
 
 float Larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
+float Held(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; }
+Vec2 Held(Vec2 v, float limit) { return {Held(v.x, limit), Held(v.y, limit)}; }
+
 }  // namespace
 
 bool KeyNameLess::operator()(std::string_view a, std::string_view b) const {
@@ -170,6 +173,7 @@ void InputSystem::SetButton(std::string_view name, bool held) { ButtonNamed(name
 void InputSystem::RepressButton(std::string_view name) { ButtonNamed(name)->direct.Repress(); }
 
 void InputSystem::SetAxis(std::string_view name, float value) {
+    value = Held(value, kMaxAxisValue);
     if (auto it = axisIndex_.find(name); it != axisIndex_.end()) {
         axes_[static_cast<size_t>(it->second)].direct = value;
         return;
@@ -183,16 +187,17 @@ void InputSystem::SetAxis(std::string_view name, float value) {
 
 void InputSystem::SetControllerAxis(std::string_view control, float value) {
     for (AxisEntry& a : axes_)
-        if (!a.controller.empty() && a.controller == control) a.fromController = value;
+        if (!a.controller.empty() && a.controller == control) a.fromController = Held(value, 1.0f);
 }
 
 void InputSystem::SetMousePosition(Vec2 position) {
-    motion_ += position - rawMouse_;
+    position = Held(position, UiSystem::kMaxPointerPixels);
+    motion_ = Held(motion_ + position - rawMouse_, UiSystem::kMaxPointerPixels);
     rawMouse_ = position;
     if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, position, keys_[static_cast<size_t>(mouseKeys_[0])].state.raw());
 }
 
-void InputSystem::AddMouseMotion(Vec2 delta) { motion_ += delta; }
+void InputSystem::AddMouseMotion(Vec2 delta) { motion_ = Held(motion_ + Held(delta, UiSystem::kMaxPointerPixels), UiSystem::kMaxPointerPixels); }
 
 void InputSystem::SetMouseButton(int button, bool held) {
     if (button < 0 || button > 2) return;
@@ -201,11 +206,12 @@ void InputSystem::SetMouseButton(int button, bool held) {
         if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, held);
 }
 
-void InputSystem::AddMouseScroll(Vec2 delta) { rawScroll_ += delta; }
+void InputSystem::AddMouseScroll(Vec2 delta) { rawScroll_ = Held(rawScroll_ + Held(delta, UiSystem::kMaxPointerPixels), UiSystem::kMaxPointerPixels); }
 
 void InputSystem::SetTouch(int id, Vec2 position, bool down) {
     if (id < 0 || id >= kMaxTouches) return;
     RawTouch& t = rawTouches_[static_cast<size_t>(id)];
+    position = Held(position, UiSystem::kMaxPointerPixels);
     if (down && !t.state.raw()) t.sampled = position;  // a new finger has not moved yet
     t.position = position;
     t.state.Set(down);

@@ -13,6 +13,12 @@
 // frame's motion in pixels times `sensitivity`; values set directly
 // (SetAxis, the driver) or from a controller stick are used as they are,
 // outside the dead zone. The largest in magnitude wins.
+//
+// Fed values are held to what a device can send: an axis set directly to
+// at most kMaxAxisValue in magnitude, a controller axis to -1..1, mouse
+// motion in a frame and pointer positions to UiSystem::kMaxPointerPixels;
+// a value that is not a finite number counts as 0. So no input, however
+// large, makes the angles and positions built from it overflow.
 
 #include <array>
 #include <map>
@@ -49,6 +55,7 @@ struct KeyNameLess {
 class InputSystem : public EngineSystem {
 public:
     static constexpr int kMaxTouches = 10;
+    static constexpr float kMaxAxisValue = 10000.0f;
     static constexpr const char* kBindingsPath = "input/bindings.json";  // under assets/
 
     InputSystem();

@@ -1,5 +1,7 @@
 #include "platform/input/TouchJoystick.h"
 
+#include <cmath>
+
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputSystem.h"
 
@@ -27,9 +29,13 @@ void TouchJoystick::Track(Vec2 screenPoint) {
     Vec2 centre = rt->GetWorldRect().center();
     float radiusPx = radius * rt->ScreenScale().x;
     if (radiusPx <= 0) return;
-    Vec2 v = (screenPoint - centre) / radiusPx;
-    float len = glm::length(v);
-    if (len > 1) v /= len;
+    // Divided once, by whichever is larger: a far point on a tiny stick
+    // still reads as a full push, never as an overflow.
+    const Vec2 d = screenPoint - centre;
+    const float dist = glm::length(d);
+    if (!std::isfinite(dist)) return;
+    const float len = dist / radiusPx;
+    Vec2 v = len > 1 ? d / dist : d / radiusPx;
     if (len < deadZone) v = Vec2(0, 0);
     value_ = v;
     if (RectTransform* h = handle.get()) h->anchoredPosition = v * radius;

@@ -312,16 +312,21 @@ int UiSystem::Dispatch(GameObject* go, PointerEventType type, const PointerEvent
 }
 
 int UiSystem::SendPointer(GameObject* go, PointerEventType type, Vec2 delta) {
+    auto held = [](Vec2 v) {
+        for (int i = 0; i < 2; ++i) v[i] = std::isfinite(v[i]) ? std::clamp(v[i], -kMaxPointerPixels, kMaxPointerPixels) : 0.0f;
+        return v;
+    };
+    delta = held(delta);
     Pointer& p = *Slot(kDriverPointer, true);
     if (type == PointerEventType::Down || type == PointerEventType::Enter) {
-        if (RectTransform* rt = go->GetComponent<RectTransform>()) p.position = rt->GetWorldRect().center();
+        if (RectTransform* rt = go->GetComponent<RectTransform>()) p.position = held(rt->GetWorldRect().center());
     }
     if (type == PointerEventType::Down) {
         p.pressed = true;
         p.pressPosition = p.position;
     }
     if (type == PointerEventType::Drag || type == PointerEventType::BeginDrag) {
-        p.position += delta;
+        p.position = held(p.position + delta);
         p.dragging = true;
     }
     if (type == PointerEventType::Up) p.pressed = false;

@@ -36,6 +36,9 @@ public:
     static constexpr int kMousePointer = -1;
     static constexpr int kDriverPointer = -2;
     static constexpr int kMaxTouches = 10;  // touch ids 0..9
+    // Pointer positions and moves are held within this many pixels of the
+    // origin either way (far beyond any screen), so they stay finite.
+    static constexpr float kMaxPointerPixels = 100000.0f;
 
     UiSystem();
     ~UiSystem() override;
@@ -60,7 +63,8 @@ public:
 
     // Sends one event straight to the handlers on `go` (the driver). The
     // driver pointer starts at the object's rect centre on "down" and moves
-    // by `delta` on "drag". Returns how many handlers got it.
+    // by `delta` on "drag" (held within kMaxPointerPixels). Returns how many
+    // handlers got it.
     int SendPointer(GameObject* go, PointerEventType type, Vec2 delta = {0, 0});
 
     // The nearest object from `go` up that has an enabled handler (that
