@@ -7,6 +7,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonReader.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -205,12 +206,22 @@ RIFLEMAN_DRIVER_COMMAND("objects", [](const Json& cmd) -> Json {
 });
 
 // World pose of an object; "position" ([x, y, z]) and "rotation" (Euler
-// degrees or {"quat": [...]}) set it first.
+// degrees or {"quat": [...]}) set it first. A position is held to 100 km of
+// the origin: the distances and squares the game works out between two
+// objects then stay far inside a float.
+constexpr float kWorldLimit = 100000.0f;
+
 RIFLEMAN_DRIVER_COMMAND("transform", [](const Json& cmd) -> Json {
     GameObject* go = Automation::RequireObject(cmd);
     Transform* t = go->transform();
     const ValueContext& ctx = GlobalValueContext::Get();
-    if (cmd.contains("position")) t->SetPosition(ValueTraits<Vec3>::Read(cmd["position"], ctx));
+    if (cmd.contains("position")) {
+        const Vec3 p = ValueTraits<Vec3>::Read(cmd["position"], ctx);
+        if (std::fabs(p.x) > kWorldLimit || std::fabs(p.y) > kWorldLimit || std::fabs(p.z) > kWorldLimit)
+            throw CommandError("\"position\" must lie within " + std::to_string(static_cast<int>(kWorldLimit)) +
+                               " m of the origin on each axis, not " + DumpJson(cmd["position"]));
+        t->SetPosition(p);
+    }
     if (cmd.contains("rotation")) t->SetRotation(ValueTraits<Quat>::Read(cmd["rotation"], ctx));
     return Json{{"position", ValueTraits<Vec3>::Write(t->position())},
                 {"rotation", ValueTraits<Vec3>::Write(t->eulerAngles())},

@@ -26,10 +26,23 @@ bool OptionalBool(const Json& cmd, const char* key) {
     return cmd[key].get<bool>();
 }
 
-float RequireFinite(const Json& cmd, const char* key) {
+// An amount of hit points: a blow or a heal, never negative (a blow of -5
+// would heal, a heal of -5 wound).
+float RequireAmount(const Json& cmd, const char* key) {
     double v = Automation::RequireNumber(cmd, key);
     if (!std::isfinite(v) || std::fabs(v) > 1e9) throw CommandError(std::string("\"") + key + "\" must be a finite number");
+    if (v < 0) throw CommandError(std::string("\"") + key + "\" must not be negative, not " + cmd[key].dump());
     return static_cast<float>(v);
+}
+
+// A direction to look along, worked out in double so that points far apart
+// (each a float's largest) still give one; an error unless it has a length.
+Vec3 RequireDirection(const glm::dvec3& d, const std::string& what) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) throw CommandError(what + " is not finite");
+    const double len = glm::length(d);
+    if (!std::isfinite(len)) throw CommandError(what + " is not finite");
+    if (!(len > 1e-6)) throw CommandError(what + " must not be zero");
+    return Vec3(d / len);
 }
 
 FPSPlayer* RequirePlayer() {
@@ -72,7 +85,7 @@ Json TurnView(const Vec3& dir) {
 
 RIFLEMAN_DRIVER_COMMAND("damage", [](const Json& cmd) -> Json {
     GameObject* go = Automation::RequireObject(cmd);
-    float amount = RequireFinite(cmd, "amount");
+    float amount = RequireAmount(cmd, "amount");
     GameObject* attacker = nullptr;
     if (cmd.contains("attacker")) {
         Json a{{"name", Automation::RequireString(cmd, "attacker")}};
@@ -91,7 +104,7 @@ RIFLEMAN_DRIVER_COMMAND("damage", [](const Json& cmd) -> Json {
 
 RIFLEMAN_DRIVER_COMMAND("heal", [](const Json& cmd) -> Json {
     GameObject* go = Automation::RequireObject(cmd);
-    float amount = RequireFinite(cmd, "amount");
+    float amount = RequireAmount(cmd, "amount");
     auto* p = go->GetComponentInParent<FPSPlayer>();
     if (!p) throw CommandError(ObjectPath(go) + " has no FPSPlayer");
     p->HealPlayer(amount, false);
@@ -105,7 +118,7 @@ RIFLEMAN_DRIVER_COMMAND("aim", [](const Json& cmd) -> Json {
     else if (auto* c2 = go->GetComponentInChildren<Collider>()) at = c2->transform()->TransformPoint(c2->center());
     FPSPlayer* p = RequirePlayer();
     Transform* view = p->cameraTransform ? p->cameraTransform.get() : p->transform();
-    return TurnView(at - view->position());
+    return TurnView(RequireDirection(glm::dvec3(at) - glm::dvec3(view->position()), "the way to " + ObjectPath(go)));
 });
 
 RIFLEMAN_DRIVER_COMMAND("aimdir", [](const Json& cmd) -> Json {
@@ -113,10 +126,9 @@ RIFLEMAN_DRIVER_COMMAND("aimdir", [](const Json& cmd) -> Json {
     try {
         dir = ValueTraits<Vec3>::Read(Automation::Require(cmd, "dir"), GlobalValueContext::Get());
     } catch (const ValueError& e) {
-        throw CommandError(std::string("\"dir\": ") + e.what());
+        throw CommandError(std::string("\"dir\": ") + e.text());
     }
-    if (!(glm::length(dir) > 1e-6f) || !std::isfinite(glm::length(dir))) throw CommandError("\"dir\" must not be zero");
-    return TurnView(dir);
+    return TurnView(RequireDirection(glm::dvec3(dir), "\"dir\""));
 });
 
 RIFLEMAN_DRIVER_COMMAND("player", [](const Json&) -> Json {

@@ -1,5 +1,9 @@
 // The driver's physics commands: rays into the running world.
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "platform/automation/Automation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Physics.h"
@@ -12,14 +16,17 @@ Vec3 RequireVec3(const Json& cmd, const char* key) {
     try {
         return ValueTraits<Vec3>::Read(j, GlobalValueContext::Get());
     } catch (const ValueError& e) {
-        throw CommandError(std::string("\"") + key + "\": " + e.what());
+        throw CommandError(std::string("\"") + key + "\": " + e.text());
     }
 }
 
 RIFLEMAN_DRIVER_COMMAND("raycast", [](const Json& cmd) -> Json {
     Vec3 from = RequireVec3(cmd, "from");
     Vec3 dir = RequireVec3(cmd, "dir");
-    if (glm::length(dir) < 1e-9f) throw CommandError("\"dir\" must not be zero");
+    // Scaled to its largest part, so a long one has a length to divide by.
+    const float big = std::max({std::fabs(dir.x), std::fabs(dir.y), std::fabs(dir.z)});
+    if (!(big > 0) || glm::length(dir / big) < 1e-9f) throw CommandError("\"dir\" must not be zero");
+    dir /= big;
     float distance = Physics::kInfinity;
     if (cmd.contains("distance")) {
         double d = Automation::RequireNumber(cmd, "distance");
@@ -29,7 +36,8 @@ RIFLEMAN_DRIVER_COMMAND("raycast", [](const Json& cmd) -> Json {
     int mask = Physics::kDefaultRaycastLayers;
     if (cmd.contains("mask")) {
         const Json& m = cmd["mask"];
-        if (!m.is_number_integer()) throw CommandError("\"mask\" must be an integer (a bit per layer)");
+        if (!JsonIsIntegerIn(m, INT32_MIN, INT32_MAX))
+            throw CommandError("\"mask\" must be a 32-bit integer (a bit per layer), not " + m.dump());
         mask = static_cast<int>(m.get<long long>());
     }
     bool triggers = false;
