@@ -62,5 +62,10 @@ std::vector<int> StoredArrays::GetIntArray(const std::string& key, int defaultVa
         Log::Error("GetIntArray " + key + ": default size " + std::to_string(defaultSize) + " is negative");
         return {};
     }
+    if (defaultSize > kMaxDefaultSize) {
+        Log::Error("GetIntArray " + key + ": default size " + std::to_string(defaultSize) + " is above the most, " +
+                   std::to_string(kMaxDefaultSize));
+        return {};
+    }
     return std::vector<int>(static_cast<std::size_t>(defaultSize), defaultValue);
 }

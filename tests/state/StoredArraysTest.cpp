@@ -68,6 +68,10 @@ TEST_F(StoredArraysTest, TheDefaultArrayIsOnlyForAnAbsentKey) {
     LogCapture cap;
     EXPECT_EQ(StoredArrays::GetIntArray(kKey, 7, -1), Ints{});
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "default size -1"));
+    // A size far past any of the game's arrays (it once took 4.7 GB).
+    EXPECT_EQ(StoredArrays::GetIntArray(kKey, 0, 100000000), Ints{});
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "default size 100000000 is above the most, 65536"));
+    EXPECT_EQ(StoredArrays::GetIntArray(kKey, 1, StoredArrays::kMaxDefaultSize).size(), 65536u);
     EXPECT_FALSE(Prefs().HasKey(kKey)) << "reading wrote the default back";
 }
 

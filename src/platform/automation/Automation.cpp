@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -54,10 +55,11 @@ Json Automation::Execute(const Json& cmd) {
         }
         Json value = (*h)(cmd);
         return Json{{"ok", true}, {"value", value}};
-    } catch (const CommandError& e) {
-        return Json{{"ok", false}, {"error", Utf8Safe(e.what())}};
-    } catch (const ValueError& e) {
-        return Json{{"ok", false}, {"error", Utf8Safe(e.what())}};
+    } catch (const TextError& e) {
+        // The whole text, NUL bytes too (the reply escapes them).
+        return Json{{"ok", false}, {"error", Utf8Safe(e.text())}};
+    } catch (const std::bad_alloc&) {
+        return Json{{"ok", false}, {"error", "out of memory"}};
     } catch (const std::exception& e) {
         return Json{{"ok", false}, {"error", "failed: " + Utf8Safe(e.what())}};
     }
@@ -129,7 +131,10 @@ void Automation::RunFrames(long long n) {
     for (long long i = 0; i < n; ++i) Engine::Get().Frame(gFrameTime);
 }
 
-Automation::LineResult Automation::RunLine(std::string_view line, bool check) {
+namespace {
+
+Automation::LineResult RunLineUnguarded(std::string_view line, bool check) {
+    using LineResult = Automation::LineResult;
     LineResult out;
     if (line.find_first_not_of(" \t\r") == std::string_view::npos || line.rfind("//", 0) == 0) {
         out.skipped = true;
@@ -151,7 +156,7 @@ Automation::LineResult Automation::RunLine(std::string_view line, bool check) {
                 cmd.erase(k);
             }
         }
-        reply = Execute(cmd);
+        reply = Automation::Execute(cmd);
     }
     out.reply = DumpJson(reply);
 
@@ -164,12 +169,26 @@ Automation::LineResult Automation::RunLine(std::string_view line, bool check) {
             out.problem = "error does not mention " + DumpJson(expectError);
     } else if (!ok && (!expect.is_null() || !expectContains.is_null() || check)) {
         out.problem = "command failed";
-    } else if (!expect.is_null() && !Matches(value ? *value : Json(), expect)) {
+    } else if (!expect.is_null() && !Automation::Matches(value ? *value : Json(), expect)) {
         out.problem = "expected " + DumpJson(expect);
     } else if (expectContains.is_string() && DumpJson(value ? *value : Json()).find(expectContains.get<std::string>()) == std::string::npos) {
         out.problem = "value does not contain " + DumpJson(expectContains);
     }
     return out;
+}
+
+}  // namespace
+
+Automation::LineResult Automation::RunLine(std::string_view line, bool check) {
+    try {
+        return RunLineUnguarded(line, check);
+    } catch (const std::bad_alloc&) {
+        // Reading the line or writing the reply ran out: the line's answer.
+        LineResult out;
+        out.reply = R"({"error":"out of memory","ok":false})";
+        out.problem = "command failed";
+        return out;
+    }
 }
 
 bool Automation::Matches(const Json& actual, const Json& expected) {

@@ -19,8 +19,8 @@ namespace rifle {
 class GameObject;
 class Component;
 
-struct CommandError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct CommandError : TextError {
+    using TextError::TextError;
 };
 
 using CommandHandler = std::function<Json(const Json& cmd)>;
@@ -44,6 +44,7 @@ public:
         std::string reply;
         std::string problem;
     };
+    // Running out of memory anywhere in a line is its error, never an abort.
     static LineResult RunLine(std::string_view line, bool check);
 
     // The most frames one frames or run command may ask for (an hour at 60

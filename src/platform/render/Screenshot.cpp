@@ -1,6 +1,11 @@
 #include "platform/render/Screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -46,9 +51,10 @@ GlRenderer* Screenshot::Renderer(std::string& error) {
 }
 
 bool Screenshot::Capture(int width, int height, std::vector<std::uint8_t>& rgba, std::string& error) {
-    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
-        error = "size must be 1.." + std::to_string(kMaxSize) + " pixels each way, got " + std::to_string(width) + "x" +
-                std::to_string(height);
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize ||
+        static_cast<long long>(width) * height > kMaxPixels) {
+        error = "size must be 1.." + std::to_string(kMaxSize) + " pixels each way and at most " + std::to_string(kMaxPixels) +
+                " in all, got " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
     GlRenderer* r = Renderer(error);
@@ -67,8 +73,30 @@ bool Screenshot::WritePng(const std::string& file, int width, int height, const 
         error = "image data is shorter than its size";
         return false;
     }
-    if (!stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + file;
+    std::string png;
+    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode " + file;
+        return false;
+    }
+    // Written and closed by hand: every write and the close are checked,
+    // since a full disk shows only at the flush.
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fflush(f) == 0 && ok;
+    int err = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        error = "cannot write " + file + ": " + std::strerror(err);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
         return false;
     }
     return true;
