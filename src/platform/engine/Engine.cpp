@@ -363,6 +363,12 @@ bool Engine::LoadSceneFileNow(const std::string& path, int buildIndex, std::stri
         return false;
     }
     lastLoadError_.clear();
+    // The newest load wins: one the game queued earlier no longer follows.
+    // (Before the new scene wakes, so a load its objects ask for stands.)
+    if (pendingLoad_.active) {
+        if (pendingLoad_.op) pendingLoad_.op->isDone = true;
+        pendingLoad_ = PendingLoad{};
+    }
     UnloadScene(*active_);
     active_->name = r.sceneName;
     active_->buildIndex = buildIndex;

@@ -107,7 +107,8 @@ public:
     void RequestLoad(const std::string& sceneName, std::shared_ptr<AsyncOperation> op, bool async);
     // Loads a scene file at once, replacing the active scene. False (with
     // the one error line, also logged) when the file is bad; the old scene
-    // then stays.
+    // then stays, and so does a requested load. A load that succeeds drops
+    // the requested one (its operation reads done), as a newer request does.
     bool LoadSceneFileNow(const std::string& path, int buildIndex, std::string* error);
     std::string ScenePath(const std::string& sceneName) const;
     const std::string& lastLoadError() const { return lastLoadError_; }
