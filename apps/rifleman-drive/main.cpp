@@ -148,7 +148,7 @@ int Run(Options& opt) {
     {
         Engine engine(EngineOptions{opt.dataDir, "", opt.seed, true, true});
         std::string first = opt.scene.empty() ? SceneManager::SceneNameAt(0) : opt.scene;
-        std::string error;
+        std::string error = first.empty() ? "the build list in scenes/project.json names no scene" : "";
         if (first.empty() || !engine.LoadSceneFileNow(engine.ScenePath(first), SceneManager::BuildIndexOf(first), &error))
             std::fprintf(stderr, "rifleman-drive: first scene '%s' did not load: %s\n", first.c_str(), error.c_str());
 

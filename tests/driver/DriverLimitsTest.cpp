@@ -16,6 +16,7 @@
 #include "platform/engine/KeyValueStore.h"
 
 using namespace rifle;
+using namespace std::string_literals;
 
 namespace {
 
@@ -31,7 +32,7 @@ Json Reply(const std::string& line) {
 
 TEST_F(DriverLineTest, BadLinesGetOneValidReplyNamingTheFault) {
     std::string deepExpect = R"({"op": "time", "expect": )" + std::string(50000, '[') + std::string(50000, ']') + "}";
-    const std::pair<std::string, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"{\"op\": \"sc\xFF\xFEne\"}", "malformed command"},
         {"{\"op\": \"scene\", \"x\": 1e400}", "number out of range"},
         {deepExpect, "nested deeper than"},
@@ -41,6 +42,10 @@ TEST_F(DriverLineTest, BadLinesGetOneValidReplyNamingTheFault) {
         {R"({"op": "run", "seconds": 1e300})", "finite number a float can hold"},
         {R"({"op": "prefs.set", "key": "coins", "int": 4294967297})", "int out of range"},
         {R"({"op": "load", "index": 4294967296})", "no scene at build index 4294967296"},
+        {R"({"op": "raycast", "from": [0, 1, 0], "dir": [0, -1, 0], "mask": 4294967297})", "\"mask\" must be a 32-bit integer"},
+        // A NUL ends the parser's input: what came after it went unread.
+        {std::string(R"({"op": "scene"})") + '\0' + R"(, "op": "quit")", "a NUL byte at byte 15, with trailing garbage"},
+        {R"({"op": "button", "name": "Fire\u0000", "state": "down"})", "no button named 'Fire\0' (known:"s},
     };
     for (const auto& [line, want] : cases) {
         Json j = Reply(line);
@@ -48,6 +53,12 @@ TEST_F(DriverLineTest, BadLinesGetOneValidReplyNamingTheFault) {
         EXPECT_NE(j.value("error", "").find(want), std::string::npos) << DumpJson(j).substr(0, 300);
     }
     EXPECT_FALSE(Prefs().HasKey("coins"));  // 2^32 + 1 was not stored as 1
+}
+
+TEST_F(DriverLineTest, RunningOutOfMemoryIsTheCommandsError) {
+    static const bool registered = Automation::Register("test.exhaust", [](const Json&) -> Json { throw std::bad_alloc(); });
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(Reply(R"({"op": "test.exhaust"})"), Json({{"ok", false}, {"error", "out of memory"}}));
 }
 
 TEST_F(DriverLineTest, AnErrorAboutABadByteIsEscapedInTheReply) {
@@ -72,10 +83,11 @@ struct DriveResult {
     std::string err;
 };
 
-DriveResult Drive(const std::string& args, const std::filesystem::path& tmp, const std::string& input = "") {
+DriveResult Drive(const std::string& args, const std::filesystem::path& tmp, const std::string& input = "",
+                  const std::string& env = "") {
     TempDir io("rifleman-drive-io");
     std::ofstream(io.Path() / "in.jsonl") << input;
-    std::string cmd = "TMPDIR='" + tmp.string() + "' RIFLEMAN_HEADLESS=1 '" RIFLEMAN_DRIVE "' " + args + " < '" +
+    std::string cmd = env + " TMPDIR='" + tmp.string() + "' RIFLEMAN_HEADLESS=1 '" RIFLEMAN_DRIVE "' " + args + " < '" +
                       (io.Path() / "in.jsonl").string() + "' > /dev/null 2> '" + (io.Path() / "err").string() + "'";
     DriveResult r;
     r.status = std::system(cmd.c_str());
@@ -91,6 +103,15 @@ TEST(DriverProcessTest, AMissingTempFolderIsReported) {
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_EQ(WEXITSTATUS(r.status), 2);
     EXPECT_NE(r.err.find("--temp-data: no temporary folder"), std::string::npos) << r.err;
+}
+
+TEST(DriverProcessTest, AFirstSceneThatCannotLoadSaysWhy) {
+    TempDir content("rifleman-drive-content");
+    std::filesystem::create_directories(content.Path() / "scenes");
+    std::ofstream(content.Path() / "scenes" / "project.json") << R"({"scenes": []})";
+    DriveResult r = Drive("--temp-data", content.Path(), "", "RIFLEMAN_CONTENT_DIR='" + content.Path().string() + "'");
+    EXPECT_NE(r.err.find("first scene '' did not load: the build list in scenes/project.json names no scene"), std::string::npos)
+        << r.err;
 }
 
 TEST(DriverProcessTest, TheTemporaryDataFolderGoesOnEveryWayOut) {

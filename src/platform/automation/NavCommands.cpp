@@ -17,7 +17,7 @@ Vec3 RequirePoint(const Json& cmd, const char* key) {
     try {
         return ValueTraits<Vec3>::Read(j, GlobalValueContext::Get());
     } catch (const ValueError& e) {
-        throw CommandError(std::string("\"") + key + "\": " + e.what());
+        throw CommandError(std::string("\"") + key + "\": " + e.text());
     }
 }
 

@@ -91,6 +91,15 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, int maxDept
         error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels (at byte " + std::to_string(where) + ")";
         return false;
     }
+    // The parser takes a NUL byte for the end of the text, and would let
+    // whatever follows one pass unread; JSON has no place for a raw NUL.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "malformed JSON: a NUL byte at byte " + std::to_string(nul) +
+                (text.find_first_not_of(std::string_view(" \t\r\n\0", 5), nul) != std::string_view::npos
+                     ? ", with trailing garbage after it"
+                     : "");
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {

@@ -22,10 +22,22 @@ class GameObject;
 class Transform;
 class Component;
 
+// An error whose message may hold any bytes: what() ends at the first NUL
+// byte, text() is the whole message (a name with a NUL in it stays whole).
+class TextError : public std::runtime_error {
+public:
+    explicit TextError(const std::string& message) : std::runtime_error(message), text_(std::make_shared<const std::string>(message)) {}
+    explicit TextError(const char* message) : TextError(std::string(message)) {}
+    const std::string& text() const { return *text_; }
+
+private:
+    std::shared_ptr<const std::string> text_;  // shared: copying an exception cannot throw
+};
+
 // A value that does not fit its field or argument. The message says what was
 // expected and what was found; the caller adds where.
-struct ValueError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ValueError : TextError {
+    using TextError::TextError;
 };
 
 // Resolves object paths while values are read: within one file while a scene
