@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -463,29 +464,137 @@ void MisnameInTheIndex(const fs::path& db) {
     ASSERT_EQ(raw.Text("PRAGMA quick_check"), "ok");
 }
 
-TEST_F(KeyValueStoreTest, ADamagedIndexIsCaughtAndEveryReadableKeyKept) {
-    const std::string path = DbPath().string();
+// Garbles the record header of the key index's entry for "coins": the table
+// reads whole in both row orders, but the integrity check itself stops
+// with an error instead of listing problems (the damage of a store seen in
+// the field).
+void GarbleARecordInTheIndex(const fs::path& db) {
+    int root = 0;
     {
+        RawDb raw(db);
+        root = std::stoi(raw.Text("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'"));
+    }
+    std::string bytes = ReadFile(db);
+    const size_t page = static_cast<size_t>(root - 1) * 4096;
+    const size_t at = bytes.find("coins", page);
+    ASSERT_TRUE(at != std::string::npos && at < page + 4096);
+    bytes.replace(at - 3, 4, "\xfd\xea\xfe\x91");  // header size and types: one endless varint
+    WriteFile(db, bytes);
+    RawDb raw(db);
+    ASSERT_NE(raw.Exec("PRAGMA integrity_check"), SQLITE_OK);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedIndexIsCaughtAndEveryReadableKeyKept) {
+    const std::pair<const char*, void (*)(const fs::path&)> damages[] = {
+        {"a key misnamed in the index (the check lists it)", MisnameInTheIndex},
+        {"an index record garbled (the check itself fails)", GarbleARecordInTheIndex},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        TempDir caseDir;
+        const fs::path db = caseDir.Path() / "prefs.db";
+        const std::string path = db.string();
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(path));
+            FillCampaign(store);
+        }
+        damage(db);
+        LogCapture caseLog;
+
         KeyValueStore store;
         ASSERT_TRUE(store.Open(path));
-        FillCampaign(store);
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, path + " is unusable (integrity check")) << "no error line";
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, "kept 4 keys in a fresh store"));
+        ExpectCampaign(store);
+        ASSERT_EQ(AsideFiles(caseDir.Path(), "prefs.db").size(), 1u);
+        EXPECT_FALSE(fs::exists(path + ".salvage"));
+
+        store.SetInt("coins", 5600);  // a won mission after the repair
+        store.Close();
+        RawDb raw(db);
+        EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'coins'"), "1");
+        EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'coins'"), "5600");
     }
-    MisnameInTheIndex(DbPath());
+}
 
-    KeyValueStore store;
-    ASSERT_TRUE(store.Open(path));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, path + " is unusable (integrity check: ")) << "no error line";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "kept 4 keys in a fresh store"));
-    ExpectCampaign(store);
-    ASSERT_EQ(AsideFiles(dir.Path(), "prefs.db").size(), 1u);
-    EXPECT_FALSE(fs::exists(path + ".salvage"));
+// A child saves coins, the owned guns [0, 1, 3] and an unlock, one commit
+// each, and is killed; the log it leaves then takes a flipped byte.
+void SaveAndDie(const std::string& path) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store;
+        if (!store.Open(path)) _exit(2);
+        store.SetInt("coins", 5000);
+        store.SetString("PurchasedItem", "AQAAAAABAAAAAwAAAA==");
+        store.SetInt("UnlockChp0Level", 3);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
 
-    store.SetInt("coins", 5600);  // a won mission after the repair
-    store.Close();
-    RawDb raw(DbPath());
-    EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'coins'"), "1");
-    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'coins'"), "5600");
+std::vector<std::string> KeptFiles(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".rolled-back-") != std::string::npos) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(KeyValueStoreTest, ADamagedLogAfterACrashIsCaughtAndWhatItHeldTakenBack) {
+    struct Case {
+        const char* what;
+        long offset;  // of the flipped byte; from the end when negative
+        const char* logged;
+        bool unlockKept;
+    };
+    const Case cases[] = {
+        // Inside the first frame's page, which the later commits write again:
+        // SQLite drops every frame from there, but nothing is really lost.
+        {"the first frame", 156, "; took back all 3 keys from the log", true},
+        // Inside the last frame: the last commit cannot be checked, so it is
+        // not guessed at; the loss is logged and the rest is kept.
+        {"the last frame", -1000, "; nothing more could be read from the log, so it holds what it held at commit 2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir caseDir;
+        const fs::path db = caseDir.Path() / "prefs.db";
+        const std::string path = db.string();
+        SaveAndDie(path);
+        std::string wal = ReadFile(path + "-wal");
+        ASSERT_GT(wal.size(), 1000u);
+        const size_t at = c.offset >= 0 ? static_cast<size_t>(c.offset) : wal.size() - static_cast<size_t>(-c.offset);
+        wal[at] = static_cast<char>(wal[at] ^ 0x10);
+        WriteFile(path + "-wal", wal);
+        const std::string damagedDb = ReadFile(path);
+        LogCapture caseLog;
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, path + " lost commits: it opened at commit ")) << "the loss went unlogged";
+        EXPECT_TRUE(caseLog.Contains(LogLevel::Error, c.logged));
+        EXPECT_EQ(store.GetInt("coins"), 5000);
+        EXPECT_EQ(store.GetString("PurchasedItem"), "AQAAAAABAAAAAwAAAA==");
+        EXPECT_EQ(store.GetInt("UnlockChp0Level"), c.unlockKept ? 3 : 0);
+        // The files as the crash left them, for a look later.
+        const std::vector<std::string> kept = KeptFiles(caseDir.Path());
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_TRUE(ReadFile(caseDir.Path() / kept[0]) == damagedDb);
+        EXPECT_TRUE(ReadFile(caseDir.Path() / kept[1]) == wal);
+
+        // What was taken back stays, and the loss is not reported again.
+        store.Close();
+        LogCapture nextLog;
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_FALSE(nextLog.Contains(LogLevel::Error, "lost commits"));
+        EXPECT_EQ(store.GetInt("UnlockChp0Level"), c.unlockKept ? 3 : 0);
+    }
 }
 
 TEST_F(KeyValueStoreTest, AWriteThatFindsTheFileDamagedKeepsTheSession) {

@@ -2,17 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
+#include <optional>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -177,7 +184,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const KeyValueStore::Value& value)
 
 // Writes `rows` into a new store file at `file` (replacing any), in one
 // transaction, fully synced; the file is whole once this returns true.
-bool WriteStoreFile(const std::string& file, const Rows& rows, std::string& error) {
+bool WriteStoreFile(const std::string& file, const Rows& rows, long long generation, std::string& error) {
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(file + suffix, ec);
     sqlite3* db = nullptr;
@@ -195,6 +202,7 @@ bool WriteStoreFile(const std::string& file, const Rows& rows, std::string& erro
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
     }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(generation)).c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) error = Describe(db, rc);
     sqlite3_finalize(insert);
@@ -208,6 +216,159 @@ bool IsCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// ---- the generation: a count of the commits made to a store ----
+// Each commit moves it on in the file (its user_version) and then in the
+// file beside it, "<store>-generation": the count and its complement, 8
+// bytes each, so a torn or foreign file reads as none. A store that opens
+// older than the file beside it lost commits it had acknowledged.
+
+std::string GenerationFile(const std::string& store) { return store + "-generation"; }
+
+std::optional<long long> ReadGeneration(const std::string& store) {
+    std::ifstream in(GenerationFile(store), std::ios::binary);
+    unsigned char b[16];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return std::nullopt;
+    std::uint64_t v = 0, check = 0;
+    for (int i = 7; i >= 0; --i) {
+        v = v << 8 | b[i];
+        check = check << 8 | b[8 + i];
+    }
+    if (check != ~v || v > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
+    return static_cast<long long>(v);
+}
+
+bool WriteGeneration(int fd, long long generation) {
+    unsigned char b[16];
+    const auto v = static_cast<std::uint64_t>(generation);
+    for (int i = 0; i < 8; ++i) {
+        b[i] = static_cast<unsigned char>(v >> (8 * i));
+        b[8 + i] = static_cast<unsigned char>(~v >> (8 * i));
+    }
+    return fd >= 0 && pwrite(fd, b, sizeof b, 0) == static_cast<ssize_t>(sizeof b);
+}
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool WriteAll(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// ---- reading a write-ahead log by hand ----
+// SQLite drops every frame from the first whose checksum fails. A damaged
+// frame whose page a later, sound frame replaces hides nothing, though, so
+// the log is replayed here frame by frame: each checksum is checked from
+// the one stored before it (so one bad frame does not condemn the rest),
+// and the committed pages are laid over the store's file. The result is
+// taken only when every page it uses passed its check: a guess is never
+// passed off as saved data.
+
+std::uint32_t Be32(const std::string& b, std::size_t at) {
+    return std::uint32_t{static_cast<unsigned char>(b[at])} << 24 | std::uint32_t{static_cast<unsigned char>(b[at + 1])} << 16 |
+           std::uint32_t{static_cast<unsigned char>(b[at + 2])} << 8 | std::uint32_t{static_cast<unsigned char>(b[at + 3])};
+}
+
+struct Checksum {
+    std::uint32_t s0 = 0, s1 = 0;
+    bool operator==(const Checksum&) const = default;
+};
+
+// The log's checksum of `n` bytes (a multiple of 8) at `at`, words in the
+// byte order the log's magic number names.
+Checksum Sum(const std::string& b, std::size_t at, std::size_t n, bool bigEndian, Checksum c) {
+    auto word = [&](std::size_t i) {
+        const std::uint32_t be = Be32(b, i);
+        return bigEndian ? be : __builtin_bswap32(be);
+    };
+    for (std::size_t i = at; i < at + n; i += 8) {
+        c.s0 += word(i) + c.s1;
+        c.s1 += word(i + 4) + c.s0;
+    }
+    return c;
+}
+
+struct Replayed {
+    std::string image;  // the store's file with the log's committed pages laid over it
+};
+
+std::optional<Replayed> ReplayLog(const std::string& db, const std::string& wal) {
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (wal.size() < kHeader) return std::nullopt;
+    const std::uint32_t magic = Be32(wal, 0);
+    if (magic != 0x377f0682 && magic != 0x377f0683) return std::nullopt;
+    const bool bigEndian = (magic & 1) != 0;
+    const std::uint32_t pageSize = Be32(wal, 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;
+    if (Sum(wal, 0, 24, bigEndian, {}) != Checksum{Be32(wal, 24), Be32(wal, 28)}) return std::nullopt;
+    const std::uint32_t salt1 = Be32(wal, 16), salt2 = Be32(wal, 20);
+
+    struct Page {
+        std::size_t at = 0;
+        bool checked = false;
+    };
+    std::map<std::uint32_t, Page> committed, pending;
+    std::uint32_t pages = static_cast<std::uint32_t>(db.size() / pageSize);
+    // The seeds to check the next frame from: the checksum stored in the
+    // frame before, and (should that stored one be the damaged part) the
+    // one worked out over that frame.
+    Checksum stored{Be32(wal, 24), Be32(wal, 28)}, computed = stored;
+    for (std::size_t at = kHeader; at + kFrameHeader + pageSize <= wal.size(); at += kFrameHeader + pageSize) {
+        const std::uint32_t pgno = Be32(wal, at), commit = Be32(wal, at + 4);
+        if (Be32(wal, at + 8) != salt1 || Be32(wal, at + 12) != salt2 || pgno == 0) break;  // an older cycle's frames
+        const Checksum want{Be32(wal, at + 16), Be32(wal, at + 20)};
+        auto over = [&](Checksum seed) { return Sum(wal, at + kFrameHeader, pageSize, bigEndian, Sum(wal, at, 8, bigEndian, seed)); };
+        const Checksum fromStored = over(stored), fromComputed = over(computed);
+        const bool checked = fromStored == want || fromComputed == want;
+        computed = fromStored;
+        stored = want;
+        pending[pgno] = Page{at + kFrameHeader, checked};
+        if (commit != 0) {
+            for (const auto& [n, page] : pending) committed[n] = page;
+            pending.clear();
+            pages = commit;
+        }
+    }
+    if (committed.empty()) return std::nullopt;
+    Replayed out;
+    out.image = db;
+    out.image.resize(static_cast<std::size_t>(pages) * pageSize, '\0');
+    for (const auto& [n, page] : committed) {
+        if (n > pages) continue;  // cut off by a later commit's smaller size
+        if (!page.checked) return std::nullopt;
+        out.image.replace(static_cast<std::size_t>(n - 1) * pageSize, pageSize, wal, page.at, pageSize);
+    }
+    if (out.image.size() < 100) return std::nullopt;
+    out.image[18] = out.image[19] = 1;  // a rollback-journal file: it opens without a log
+    return out;
+}
+
+// The rows and generation of a store file's bytes, read from a scratch copy
+// that is removed again.
+bool ReadImage(const std::string& image, const std::string& scratch, Rows& rows, long long& generation) {
+    std::error_code ec;
+    if (!WriteAll(scratch, image)) {
+        fs::remove(scratch, ec);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    std::string text;
+    ok = ok && QueryText(db, "PRAGMA integrity_check", text) == SQLITE_OK && text == "ok";
+    ok = ok && QueryText(db, "PRAGMA user_version", text) == SQLITE_OK;
+    if (ok) {
+        generation = std::atoll(text.c_str());
+        SalvageRows(db, rows);
+    }
+    sqlite3_close_v2(db);
+    fs::remove(scratch, ec);
+    return ok;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -219,6 +380,13 @@ struct KeyValueStore::Impl {
     bool readOnly = false;
     bool recovering = false;
     Rows mirror;
+    // Commits made to the store so far (see ReadGeneration), and the file
+    // beside it that holds the count.
+    long long generation = 0;
+    int generationFd = -1;
+    std::string lastAside;  // where ReplaceWith last moved a damaged store
+    long long openedAt = 0;  // the generation the file held when opened
+    bool generationWarned = false;
 
     enum class Trouble { Broken, Locked, Other };
     struct Failure {
@@ -228,6 +396,10 @@ struct KeyValueStore::Impl {
     };
 
     void CloseDb() {
+        if (generationFd >= 0) {
+            ::close(generationFd);
+            generationFd = -1;
+        }
         sqlite3_finalize(upsert);
         sqlite3_finalize(deleteOne);
         sqlite3_finalize(deleteAll);
@@ -241,6 +413,9 @@ struct KeyValueStore::Impl {
     bool Fail(int rc, const std::string& what, Failure& failure) {
         failure.reason = what + ": " + Describe(db, rc);
         failure.trouble = !LooksBroken(rc) ? Trouble::Locked : Trouble::Broken;
+        // Whatever made the check or the read fail, the rows that still read
+        // go with the store wherever it is moved.
+        if (db && failure.trouble == Trouble::Broken) SalvageRows(db, failure.salvaged);
         CloseDb();
         return false;
     }
@@ -299,12 +474,14 @@ struct KeyValueStore::Impl {
                 Log::Error("Saved data " + file + ": journal_mode is '" + result + "', not WAL" +
                            (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
             }
-            rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // Each commit synced to the disk before the setter returns, so a
+            // power loss keeps it too.
+            rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) {
                 rc = QueryText(db, "PRAGMA synchronous", result);
             }
-            if (rc != SQLITE_OK || result != "1") {
-                Log::Error("Saved data " + file + ": synchronous is '" + result + "', not NORMAL" +
+            if (rc != SQLITE_OK || result != "2") {
+                Log::Error("Saved data " + file + ": synchronous is '" + result + "', not FULL" +
                            (rc != SQLITE_OK ? " (" + Describe(db, rc) + ")" : std::string()));
             }
         }
@@ -314,6 +491,8 @@ struct KeyValueStore::Impl {
         if (rc != SQLITE_OK && !(ro && (rc & 0xff) == SQLITE_ERROR && !HasTable())) {
             return Fail(rc, "cannot read table", failure);
         }
+        openedAt = QueryText(db, "PRAGMA user_version", result) == SQLITE_OK ? std::atoll(result.c_str()) : 0;
+        generation = std::max(generation, openedAt);
         mirror = std::move(loaded);
         path = file;
         readOnly = ro || sqlite3_db_readonly(db, "main") == 1;
@@ -373,7 +552,7 @@ struct KeyValueStore::Impl {
         CloseDb();
         const std::string fresh = file + ".salvage";
         std::string error;
-        if (!WriteStoreFile(fresh, rows, error)) {
+        if (!WriteStoreFile(fresh, rows, generation, error)) {
             Log::Error("Saved data " + file + " is unusable (" + why + ") and no fresh store can be written (" + error +
                        "); running from memory only");
             mirror = std::move(rows);
@@ -382,6 +561,7 @@ struct KeyValueStore::Impl {
         }
         std::string moveError;
         const std::string aside = PathExists(file) ? MoveAside(file, moveError) : std::string();
+        lastAside = aside;
         std::error_code ec;
         if (PathExists(file) && aside.empty()) {
             fs::remove(fresh, ec);
@@ -410,14 +590,9 @@ struct KeyValueStore::Impl {
     // A write that finds the file damaged rebuilds it from the mirror, which
     // already holds this write, so nothing of the session is lost.
     void Run(sqlite3_stmt* stmt, const char* action, const std::string& key) {
-        const int rc = sqlite3_step(stmt);
         std::string error;
-        if (rc != SQLITE_DONE) {
-            error = Describe(db, rc);
-        }
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        if (rc == SQLITE_DONE) {
+        const int rc = Commit(stmt, error);
+        if (rc == SQLITE_OK) {
             return;
         }
         Log::Error(std::string("Saved data ") + path + ": could not " + action + " '" + key + "': " + error);
@@ -426,6 +601,112 @@ struct KeyValueStore::Impl {
             const std::string file = path;
             ReplaceWith(file, mirror, "damaged while saving: " + error);
             recovering = false;
+        }
+    }
+
+    // Replaces every row with `rows` in one commit.
+    bool RewriteAll(const Rows& rows) {
+        if (!upsert) return false;
+        const long long next = generation < INT_MAX ? generation + 1 : generation;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(deleteAll) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(deleteAll);
+        }
+        for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+            BindText(upsert, 1, it->first);
+            BindValue(upsert, 2, it->second);
+            rc = sqlite3_step(upsert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(upsert);
+            sqlite3_clear_bindings(upsert);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        generation = next;
+        NoteGeneration();
+        return true;
+    }
+
+    // The store opened at an older generation than the last commit it made
+    // (`lastCommit`): commits it acknowledged are gone, most likely dropped
+    // by SQLite with a damaged frame of the log. Logged as damage, the
+    // files as found (`crashDb`, `crashWal`) kept beside the store, and
+    // what a replay of the log can give back written back.
+    void RollBack(long long lastCommit, const std::string& crashDb, const std::string& crashWal) {
+        std::string kept;
+        if (!crashDb.empty()) {
+            const std::string base = path + ".rolled-back-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+            kept = base;
+            for (int n = 1; PathExists(kept) || PathExists(kept + "-wal"); ++n) kept = base + "-" + std::to_string(n);
+            if (!WriteAll(kept, crashDb) || (!crashWal.empty() && !WriteAll(kept + "-wal", crashWal))) kept.clear();
+        }
+        Rows rows;
+        long long got = openedAt;
+        if (auto replayed = ReplayLog(crashDb, crashWal)) {
+            Rows read;
+            long long at = 0;
+            if (ReadImage(replayed->image, path + ".replay", read, at) && at > openedAt) {
+                rows = std::move(read);
+                got = at;
+            }
+        }
+        std::string what = "Saved data " + path + " lost commits: it opened at commit " + std::to_string(openedAt) + " of " +
+                           std::to_string(lastCommit) + " (its write-ahead log is damaged); " +
+                           (kept.empty() ? std::string("no copy of its files could be kept") : "kept its files as " + kept);
+        if (got > openedAt) {
+            const size_t keys = rows.size();
+            mirror = std::move(rows);
+            if (!readOnly && !RewriteAll(mirror)) what += "; could not write back what its log held (kept for this run)";
+            what += got >= lastCommit ? "; took back all " + std::to_string(keys) + " keys from the log"
+                                      : "; took back the log up to commit " + std::to_string(got);
+        } else {
+            what += "; nothing more could be read from the log, so it holds what it held at commit " + std::to_string(openedAt);
+            // The file catches up with the count, so the next start does not
+            // report the same loss again.
+            if (!readOnly && sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(generation)).c_str(), nullptr, nullptr,
+                                          nullptr) == SQLITE_OK)
+                NoteGeneration();
+        }
+        Log::Error(what);
+    }
+
+    // Runs `stmt` in a transaction that also moves the generation on, then
+    // moves on the count beside the store. SQLITE_OK, or the first failure
+    // (described in `error`), the transaction rolled back.
+    int Commit(sqlite3_stmt* stmt, std::string& error) {
+        const long long next = generation < INT_MAX ? generation + 1 : generation;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) error = Describe(db, rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return rc;
+        }
+        generation = next;
+        NoteGeneration();
+        return SQLITE_OK;
+    }
+
+    // The count beside the store, after a commit. Not synced: written after
+    // the commit's own sync, it can only ever fall behind the store.
+    void NoteGeneration() {
+        if (path.empty() || readOnly) return;
+        if (generationFd < 0) generationFd = ::open(GenerationFile(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (!WriteGeneration(generationFd, generation) && !generationWarned) {
+            generationWarned = true;
+            Log::Error("Saved data " + path + ": cannot write " + GenerationFile(path) + " (" + std::strerror(errno) +
+                       "); commits lost to a crash may then go unnoticed");
         }
     }
 
@@ -482,6 +763,17 @@ bool KeyValueStore::Open(const std::string& path) {
         if (!ec) Log::Error("Saved data " + path + ": took up the fresh store a crash left unfinished");
     }
 
+    // The count of commits beside the store, and what a session that ended
+    // without closing left (the store and its log as found), in case the
+    // store turns out to have lost commits.
+    const std::optional<long long> lastCommit = ReadGeneration(path);
+    std::string crashDb, crashWal;
+    if (lastCommit && PathExists(path + "-wal")) {
+        crashDb = ReadAll(path);
+        crashWal = ReadAll(path + "-wal");
+    }
+    impl_->generation = lastCommit.value_or(0);
+
     // A store we may not write (or whose folder cannot take the WAL beside
     // it) is read as it stands.
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
@@ -489,6 +781,7 @@ bool KeyValueStore::Open(const std::string& path) {
 
     Impl::Failure failure;
     if (impl_->TryOpen(path, readOnly, failure)) {
+        if (lastCommit && *lastCommit > impl_->openedAt) impl_->RollBack(*lastCommit, crashDb, crashWal);
         return true;
     }
     if (failure.trouble == Impl::Trouble::Locked) {
@@ -519,6 +812,7 @@ void KeyValueStore::Close() {
     impl_->mirror.clear();
     impl_->path.clear();
     impl_->readOnly = false;
+    impl_->generation = impl_->openedAt = 0;
 }
 
 const std::string& KeyValueStore::Path() const { return impl_->path; }

@@ -1,15 +1,26 @@
 #pragma once
 // The saved-data store: ints, floats and strings under case-sensitive text
 // keys, kept in SQLite in the data folder. A set is visible to the next get
-// at once and is committed before the setter returns (WAL, synchronous
-// NORMAL: it survives a crash of the process). A getter of one type on a key
-// holding another type returns that getter's default.
+// at once and is committed and synced to the disk before the setter returns
+// (WAL, synchronous FULL: it survives a crash of the process and a power
+// loss). A getter of one type on a key holding another type returns that
+// getter's default.
+//
+// Each commit also moves on a count of the commits made (in the file, and
+// after the commit in "<store>-generation" beside it). A store that opens
+// older than that count lost commits it had acknowledged, as when SQLite
+// drops the frames of a write-ahead log from a damaged one on: that is
+// logged as damage, the files as found are kept beside the store
+// ("<store>.rolled-back-<unix time>" and its "-wal"), and the log is
+// replayed by hand, each frame checked on its own; what it gives back is
+// written back when every page it needs passed its check, and otherwise
+// the store keeps what it opened with.
 //
 // The store keeps an in-memory mirror of the table, so reads never touch the
 // disk; writes go through to SQLite immediately.
 //
-// A store that fails its full integrity check has every row that can still
-// be read copied into a fresh store before the damaged file is moved aside
+// A store that fails its full integrity check (or whose check itself
+// fails) has every row that can still be read copied into a fresh store before the damaged file is moved aside
 // (renamed with a ".corrupt-<unix time>" suffix), and an error line says so;
 // a file that is not a store at all is moved aside for a fresh empty one. A
 // write that finds the file damaged does the same from the mirror, so the
