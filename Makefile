@@ -5,7 +5,8 @@
 # Extra: make bench (Release benchmarks), make drive (the headless driver),
 # make clang (build and test with clang++), make fuzz (every fuzz target for
 # FUZZ_SECONDS each; new inputs go to build/fuzz/corpus/NAME), make fuzz-merge
-# (the new inputs that reach new code into fuzz/corpus/NAME).
+# (the new inputs that reach new code into fuzz/corpus/NAME), make durability
+# (the saved data through 100 kill -9 trials and 100 power losses).
 
 JOBS ?= $(shell nproc)
 # Let checkouts of the same tree share ccache's cache.
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/targets/*.cpp)))
 
-.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge assets assets-check
+.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge assets assets-check durability
 
 deps:
 	@scripts/install-deps
@@ -41,6 +42,9 @@ test: debug
 
 bench: release
 	@for b in $(RELEASE_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+durability: debug
+	@$(DEBUG_DIR)/tests/test_durability
 
 drive: release
 	@$(RELEASE_DIR)/apps/rifleman-drive $(ARGS)
