@@ -540,6 +540,11 @@ int PlayWindowed(const Options& o) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool firstFrame = true, captured = false, altHeld = false;
+    // The player let the mouse go (a key or button that opened a screen, focus
+    // loss): a capture the mission's own panels would keep ends.
+    bool releaseAsked = false;
+    bool skipMotion = false;  // the first relative motion after a capture is the warp
+    if (input) input->SetMouseCaptured(false);
     double smoothDt = 1.0 / 60.0;
     SDL_GameController* pad = nullptr;
     while (!Application::QuitRequested()) {
@@ -552,6 +557,7 @@ int PlayWindowed(const Options& o) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) win.UpdateSize();
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         controls.FocusLost();
+                        releaseAsked = true;
                         if (input) input->ReleaseAll();
                     }
                     break;
@@ -568,14 +574,20 @@ int PlayWindowed(const Options& o) {
                     // The binding table spells keys as SDL names them, without case.
                     std::string name = e.key.keysym.sym == SDLK_KP_ENTER ? "enter" : SDL_GetKeyName(e.key.keysym.sym);
                     if (input) settings.FeedKey(*input, name, down);
-                    if (down) controls.KeyPressed(DesktopSettings::Lower(name));
+                    // A key that pressed a screen button is that button's alone.
+                    if (down && !controls.KeyPressed(DesktopSettings::Lower(name)).empty()) {
+                        if (input) input->SwallowKey(DesktopSettings::Lower(name));
+                        releaseAsked = true;
+                    }
                     // F3 switches the frame-time display (saved with the desktop settings).
                     if (down && e.key.keysym.sym == SDLK_F3) settings.SetShowFrameTime(!settings.showFrameTime);
                     break;
                 }
                 case SDL_MOUSEMOTION:
                     if (!input) break;
-                    if (captured)
+                    if (captured && skipMotion)
+                        skipMotion = false;
+                    else if (captured)
                         input->AddMouseMotion(settings.MouseMotion(Vec2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel))));
                     else
                         input->SetMousePosition(win.ToScreen(e.motion.x, e.motion.y));
@@ -609,9 +621,11 @@ int PlayWindowed(const Options& o) {
                     break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
-                    if (input)
-                        controls.PadButton(*input, SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
-                                           e.type == SDL_CONTROLLERBUTTONDOWN);
+                    if (input &&
+                        !controls.PadButton(*input, SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                                            e.type == SDL_CONTROLLERBUTTONDOWN)
+                             .empty())
+                        releaseAsked = true;
                     break;
                 case SDL_CONTROLLERAXISMOTION:
                     if (input)
@@ -623,14 +637,28 @@ int PlayWindowed(const Options& o) {
         }
 
         // The mouse looks around while the mission's controls are up and
-        // the game runs; holding Alt frees it to click the on-screen controls.
-        bool wantCapture = false;
-        if (input && !altHeld && Time::timeScale > 0 && !AdSandbox::OnScreen())
+        // the game runs; holding Alt frees it to click the on-screen
+        // controls. A panel that opens by itself during play (an offer, the
+        // end of the mission) keeps it captured, so the fight's clicks never
+        // press the panel's buttons: Alt frees it there, and a screen the
+        // player opened (Esc, Start, focus loss) frees it at once.
+        bool playing = false;
+        if (input && Time::timeScale > 0)
             for (ControlSet* s : input->controlSets())
-                if (s->IsActive()) wantCapture = true;
+                if (s->IsActive()) playing = true;
+        if (playing) releaseAsked = false;
+        // The sandbox's test ad on screen takes the mouse too.
+        const bool wantCapture = input && !altHeld && !AdSandbox::OnScreen() && (playing || (captured && !releaseAsked));
         if (wantCapture != captured) {
             captured = wantCapture;
             SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+            if (captured) {
+                // Whatever the free cursor did, and SDL's warp into the
+                // window, is no look.
+                SDL_FlushEvent(SDL_MOUSEMOTION);
+                skipMotion = true;
+            }
+            input->SetMouseCaptured(captured);
         }
 
         // Frame pacing: the measured frame time, smoothed so that one late

@@ -102,6 +102,9 @@ void InstallGameHooks(FrameworkHooks& h) {
     h.grenadesLeft = [] { return G::numOfGarnadUsed; };
     h.setGrenadesLeft = [](int n) { G::numOfGarnadUsed = n; };
     h.onGrenadesFinished = [](PlayerWeapons&) { G::isGarnadeFinished = true; };
+    // Once the mission is decided the grenade button does nothing: a grenade
+    // offer would stop time over the end panels.
+    h.mayThrowGrenade = [](const PlayerWeapons&) { return !G::isGameOver && !G::isSuccess; };
     h.onWeaponStart = [](WeaponBehavior&) { G::isAutoFire = false; };
     h.mayFire = [](const WeaponBehavior&) { return !G::isGameOver && !G::isSuccess; };
     h.weaponHalted = [](const WeaponBehavior&) { return G::isGameOver || G::isSuccess || G::isLastBullet; };

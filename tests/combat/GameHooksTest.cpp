@@ -105,6 +105,25 @@ TEST_F(GameHooksTest, TheLastGrenadeIsThrownAndTheNextPressOnlyRaisesTheFlag) {
     EXPECT_EQ(G::numOfGarnadUsed, 0);
 }
 
+// Once the mission is lost or won, G neither throws nor offers more grenades
+// (the offer would stop time over the end panels).
+TEST_F(GameHooksTest, TheGrenadeButtonDoesNothingOnceTheMissionIsDecided) {
+    for (int stock : {2, 0})
+        for (bool* outcome : {&G::isSuccess, &G::isGameOver}) {
+            SCOPED_TRACE(testing::Message() << "stock " << stock << (outcome == &G::isSuccess ? ", won" : ", lost"));
+            G::numOfGarnad = stock;
+            G::isGarnadeFinished = G::isSuccess = G::isGameOver = false;
+            LoadArena("");
+            *outcome = true;
+            Press("Grenade", 2);
+            Seconds(0.6f);
+            EXPECT_EQ(weapons()->grenadesThrown(), 0);
+            EXPECT_EQ(G::numOfGarnadUsed, stock);
+            EXPECT_FALSE(G::isGarnadeFinished);
+            *outcome = false;
+        }
+}
+
 TEST_F(GameHooksTest, AimingAtAnEnemyForTheLastKillArmsTheBulletAndAWallDisarmsIt) {
     LoadArena(EnemyObject("Guard", "[0, 0, 10]") + R"(, {"name": "Wall", "position": [6, 1, 6], "components": [
                   {"type": "BoxCollider", "size": [1, 2, 1]}]},

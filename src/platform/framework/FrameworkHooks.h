@@ -78,6 +78,9 @@ struct FrameworkHooks {
     std::function<void(int)> setGrenadesLeft;
     // The grenade button was pressed with no grenade left. Plain: nothing.
     std::function<void(PlayerWeapons&)> onGrenadesFinished;
+    // Whether the grenade button does anything now (a throw, or the
+    // grenades-finished call). Plain: always.
+    std::function<bool(const PlayerWeapons&)> mayThrowGrenade;
 
     // A weapon component started. Plain: nothing.
     std::function<void(WeaponBehavior&)> onWeaponStart;

@@ -43,10 +43,15 @@ void ReadCommon(InputControl& c) {
     c.sprintHold = R::Button("Sprint");
     c.reloadPress = R::Down("Reload");
     c.nextWeaponPress = R::Down("NextWeapon");
-    // A zoom button moves the zoom slider to its ends; a dragged slider works too.
+    // The zoom button holds the zoom slider at its top while it is held (a
+    // missed press edge never loses the zoom) and lets it go to its bottom
+    // on release; a dragged slider works too.
     if (Slider* s = c.zoomSliderValue.get()) {
-        if (R::Down("Zoom")) s->SetValue(s->maxValue());
-        if (R::Up("Zoom")) s->SetValue(s->minValue());
+        if (R::Button("Zoom")) {
+            if (s->value() != s->maxValue()) s->SetValue(s->maxValue());
+        } else if (R::Up("Zoom")) {
+            s->SetValue(s->minValue());
+        }
     }
 }
 

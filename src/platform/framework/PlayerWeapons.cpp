@@ -183,6 +183,7 @@ void PlayerWeapons::Update() {
 void PlayerWeapons::GrenadeInput() {
     const bool held = input && input->grenadeHold;
     if (!held || grenadePull_ > 0) return;
+    if (Hooks().mayThrowGrenade && !Hooks().mayThrowGrenade(*this)) return;
     const int left = grenadesLeft();
     if (left >= 1 && inHand_ != grenadeWeapon && !(switching_ && target_ == grenadeWeapon)) {
         grenadePull_ = grenadePullTime > 0 ? grenadePullTime : 1e-6f;

@@ -10,6 +10,7 @@
 #include "platform/input/ControlSet.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PressGuard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiNavigator.h"
@@ -145,7 +146,7 @@ Button* DesktopControls::PressableButton(std::string_view name) {
         if (go->name != name || !go->activeInHierarchy()) return false;
         Button* b = go->GetComponent<Button>();
         RectTransform* rt = go->GetComponent<RectTransform>();
-        if (!b || !b->IsInteractable() || !rt) return false;
+        if (!b || !b->IsInteractable() || !rt || PressGuard::Blocks(go)) return false;
         // A panel drawn over the button (an objective or offer panel)
         // takes the click a player would make: then it is not pressable.
         GameObject* top = ui->RaycastUi(rt->GetWorldRect().center());
@@ -192,27 +193,25 @@ std::string DesktopControls::KeyPressed(std::string_view key) const {
 
 std::string DesktopControls::FocusLost() const { return PressFirst(focusButtons_); }
 
-void DesktopControls::PadButton(InputSystem& input, std::string_view button, bool held) const {
+std::string DesktopControls::PadButton(InputSystem& input, std::string_view button, bool held) const {
     if (listening) {
         if (held) heard = std::string(button);
-        return;
+        return {};
     }
     // On the screens the navigation buttons move the focus and press; in
     // play they are the game's own.
     if (auto nav = padNav_.find(button); nav != padNav_.end() && Navigating()) {
-        if (!held) return;
-        if (nav->second.rfind("key:", 0) == 0) KeyPressed(std::string_view(nav->second).substr(4));
-        else Navigate(nav->second);
-        return;
+        if (!held) return {};
+        if (nav->second.rfind("key:", 0) == 0) return KeyPressed(std::string_view(nav->second).substr(4));
+        Navigate(nav->second);
+        return {};
     }
     auto it = pad_.find(button);
-    if (it == pad_.end()) return;
+    if (it == pad_.end()) return {};
     const std::string& target = it->second;
-    if (target.rfind("key:", 0) == 0) {
-        if (held) KeyPressed(std::string_view(target).substr(4));
-        return;
-    }
+    if (target.rfind("key:", 0) == 0) return held ? KeyPressed(std::string_view(target).substr(4)) : std::string();
     if (input.HasButton(target)) input.SetButton(target, held);
+    return {};
 }
 
 void DesktopControls::PadAxis(InputSystem& input, std::string_view axis, float value) {

@@ -48,8 +48,9 @@ public:
     // The window lost focus.
     std::string FocusLost() const;
 
-    // A controller button changed; routed to its named button (or key).
-    void PadButton(InputSystem& input, std::string_view button, bool held) const;
+    // A controller button changed; routed to its named button (or key:
+    // then the path of the screen button it pressed, or empty).
+    std::string PadButton(InputSystem& input, std::string_view button, bool held) const;
     // A controller axis moved, as SDL reports it (-1..1 with down positive;
     // triggers 0..1). Sticks and triggers
     // go to the binding table's controller axes, the look stick to mouse

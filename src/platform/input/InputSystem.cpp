@@ -148,7 +148,9 @@ int InputSystem::KeyIndex(std::string_view key) {
     if (auto it = keyIndex_.find(key); it != keyIndex_.end()) return it->second;
     std::string name(key);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    keys_.push_back(KeyEntry{name, {}});
+    KeyEntry entry;
+    entry.name = name;
+    keys_.push_back(std::move(entry));
     int i = static_cast<int>(keys_.size()) - 1;
     keyIndex_.emplace(name, i);
     return i;
@@ -192,7 +194,7 @@ void InputSystem::SetControllerAxis(std::string_view control, float value) {
 
 void InputSystem::SetMousePosition(Vec2 position) {
     position = Held(position, UiSystem::kMaxPointerPixels);
-    motion_ = Held(motion_ + position - rawMouse_, UiSystem::kMaxPointerPixels);
+    if (mouseMode_ == MouseMode::Both) motion_ = Held(motion_ + position - rawMouse_, UiSystem::kMaxPointerPixels);
     rawMouse_ = position;
     if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, position, keys_[static_cast<size_t>(mouseKeys_[0])].state.raw());
 }
@@ -202,8 +204,21 @@ void InputSystem::AddMouseMotion(Vec2 delta) { motion_ = Held(motion_ + Held(del
 void InputSystem::SetMouseButton(int button, bool held) {
     if (button < 0 || button > 2) return;
     keys_[static_cast<size_t>(mouseKeys_[static_cast<size_t>(button)])].state.Set(held);
-    if (button == 0)
+    if (button == 0 && mouseMode_ != MouseMode::Captured)
         if (UiSystem* ui = GetSystem<UiSystem>()) ui->SetPointer(UiSystem::kMousePointer, rawMouse_, held);
+}
+
+void InputSystem::SwallowKey(std::string_view key) { keys_[static_cast<size_t>(KeyIndex(key))].swallowed = true; }
+
+void InputSystem::SetMouseCaptured(bool captured) {
+    const MouseMode mode = captured ? MouseMode::Captured : MouseMode::Free;
+    if (mode == mouseMode_) return;
+    mouseMode_ = mode;
+    // Whatever the cursor did before the capture is no look, and a widget
+    // pressed under it is let go without a click.
+    motion_ = Vec2(0, 0);
+    if (captured)
+        if (UiSystem* ui = GetSystem<UiSystem>()) ui->CancelPointer(UiSystem::kMousePointer);
 }
 
 void InputSystem::AddMouseScroll(Vec2 delta) { rawScroll_ = Held(rawScroll_ + Held(delta, UiSystem::kMaxPointerPixels), UiSystem::kMaxPointerPixels); }
@@ -232,12 +247,12 @@ void InputSystem::ReleaseAll() {
 void InputSystem::SampleAxis(AxisEntry& a, float dt) {
     float target = 0;
     for (int k : a.positive)
-        if (keys_[static_cast<size_t>(k)].state.held()) {
+        if (keys_[static_cast<size_t>(k)].seen.held()) {
             target += 1;
             break;
         }
     for (int k : a.negative)
-        if (keys_[static_cast<size_t>(k)].state.held()) {
+        if (keys_[static_cast<size_t>(k)].seen.held()) {
             target -= 1;
             break;
         }
@@ -257,11 +272,20 @@ void InputSystem::SampleAxis(AxisEntry& a, float dt) {
 }
 
 void InputSystem::BeginFrame() {
-    for (KeyEntry& k : keys_) k.state.Sample();
+    // A press of the left button that a widget took (UiSystem dispatched it
+    // just before this) is the widget's alone.
+    if (UiSystem* ui = GetSystem<UiSystem>())
+        if (ui->TakeWidgetPress(UiSystem::kMousePointer)) keys_[static_cast<size_t>(mouseKeys_[0])].swallowed = true;
+    for (KeyEntry& k : keys_) {
+        k.state.Sample();
+        // Swallowed until released and its release has passed.
+        if (k.swallowed && !k.state.held() && !k.state.up()) k.swallowed = false;
+        k.seen = k.swallowed ? ButtonState() : k.state;
+    }
     for (ButtonEntry& b : buttons_) {
         b.direct.Sample();
         bool held = b.direct.held();
-        for (int k : b.keys) held = held || keys_[static_cast<size_t>(k)].state.held();
+        for (int k : b.keys) held = held || keys_[static_cast<size_t>(k)].seen.held();
         b.state.Follow(held);
     }
     mousePosition_ = rawMouse_;
@@ -305,7 +329,7 @@ const ButtonState* InputSystem::FindButton(std::string_view name) const {
 
 const ButtonState* InputSystem::FindKey(std::string_view key) const {
     auto it = keyIndex_.find(key);
-    return it == keyIndex_.end() ? nullptr : &keys_[static_cast<size_t>(it->second)].state;
+    return it == keyIndex_.end() ? nullptr : &keys_[static_cast<size_t>(it->second)].seen;
 }
 
 float InputSystem::Axis(std::string_view name, bool raw) const {
@@ -322,21 +346,21 @@ float InputSystem::Axis(std::string_view name, bool raw) const {
 
 bool InputSystem::MouseButton(int button, int what) const {
     if (button < 0 || button > 2) return false;
-    const ButtonState& s = keys_[static_cast<size_t>(mouseKeys_[static_cast<size_t>(button)])].state;
+    const ButtonState& s = keys_[static_cast<size_t>(mouseKeys_[static_cast<size_t>(button)])].seen;
     return what == 0 ? s.held() : what == 1 ? s.down() : s.up();
 }
 
 bool InputSystem::anyKey() const {
-    return std::any_of(keys_.begin(), keys_.end(), [](const KeyEntry& k) { return k.state.held(); });
+    return std::any_of(keys_.begin(), keys_.end(), [](const KeyEntry& k) { return k.seen.held(); });
 }
 
 bool InputSystem::anyKeyDown() const {
-    return std::any_of(keys_.begin(), keys_.end(), [](const KeyEntry& k) { return k.state.down(); });
+    return std::any_of(keys_.begin(), keys_.end(), [](const KeyEntry& k) { return k.seen.down(); });
 }
 
 std::string_view InputSystem::keyDown() const {
     for (const KeyEntry& k : keys_)
-        if (k.state.down() && k.name.rfind("mouse ", 0) != 0) return k.name;
+        if (k.seen.down() && k.name.rfind("mouse ", 0) != 0) return k.name;
     return {};
 }
 

@@ -86,6 +86,17 @@ public:
     void SetTouch(int id, Vec2 position, bool down);
     // Lets go of everything (the window lost focus).
     void ReleaseAll();
+    // The key's press (held now or arriving before the next frame) goes
+    // nowhere: the key reads as up until it is released and pressed again.
+    // A key that pressed a screen button, and a mouse button whose press a
+    // widget took, never also fire, aim or jump.
+    void SwallowKey(std::string_view key);
+    // The window client's mouse. Free: a cursor over the screens, whose
+    // travel is no look and whose left button presses widgets. Captured:
+    // relative motion looks and no button reaches a widget. Until the
+    // first call both work at once (the driver, tests).
+    void SetMouseCaptured(bool captured);
+    bool mouseCaptured() const { return mouseMode_ == MouseMode::Captured; }
 
     // ---- the binding table ----
     bool LoadBindings(const Json& doc, const std::string& label, std::string& error);
@@ -124,8 +135,11 @@ public:
 private:
     struct KeyEntry {
         std::string name;
-        ButtonState state;
+        ButtonState state;  // as fed
+        ButtonState seen;   // as read: blank while swallowed
+        bool swallowed = false;
     };
+    enum class MouseMode { Both, Free, Captured };
     struct ButtonEntry {
         std::string name;
         std::vector<int> keys;
@@ -166,6 +180,7 @@ private:
     std::vector<AxisEntry> axes_;
     std::map<std::string, int, std::less<>> axisIndex_;
     std::array<int, 3> mouseKeys_{};
+    MouseMode mouseMode_ = MouseMode::Both;
     Vec2 rawMouse_{0, 0};
     Vec2 mousePosition_{0, 0};
     Vec2 motion_{0, 0};

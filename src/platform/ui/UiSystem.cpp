@@ -5,6 +5,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PressGuard.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
@@ -152,7 +153,11 @@ void UiSystem::Press(Pointer& p) {
     p.dragging = false;
     p.clickable = true;
     p.pressPosition = p.dragFrom = p.position;
-    GameObject* hit = Raycast(p.position);
+    GameObject* hit = RaycastUi(p.position);
+    if (hit) p.widgetPress = true;
+    else if (worldPicker_) hit = worldPicker_(p.position);
+    // A panel that has just opened by itself takes the press but does nothing with it.
+    if (PressGuard::Blocks(hit)) hit = nullptr;
     p.pressTarget = FindHandler(hit, false);
     p.dragTarget = FindHandler(hit, true);
     if (Live(p.pressTarget)) Dispatch(p.pressTarget.get(), PointerEventType::Down, EventFor(p));
@@ -194,6 +199,23 @@ bool UiSystem::IsPointerOverUi(int id) const {
     if (!ValidId(id)) return false;
     const Pointer& p = pointers_[SlotIndex(id)];
     return p.inUse && p.overUi;
+}
+
+bool UiSystem::TakeWidgetPress(int id) {
+    if (!ValidId(id)) return false;
+    Pointer& p = pointers_[SlotIndex(id)];
+    const bool took = p.inUse && p.widgetPress;
+    p.widgetPress = false;
+    return took;
+}
+
+void UiSystem::CancelPointer(int id) {
+    if (!ValidId(id)) return;
+    std::erase_if(queue_, [id](const Change& c) { return c.id == id; });
+    Pointer& p = pointers_[SlotIndex(id)];
+    if (!p.inUse || !p.pressed) return;
+    p.clickable = false;
+    Release(p);
 }
 
 GameObject* UiSystem::RaycastUi(Vec2 point) const {

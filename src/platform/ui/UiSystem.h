@@ -60,6 +60,11 @@ public:
     // Whether the pointer was over a widget when last dispatched (game code
     // skips shooting at taps on buttons).
     bool IsPointerOverUi(int id) const;
+    // Whether a press of the pointer landed on a widget since the last call
+    // (the input system keeps such a press from the game).
+    bool TakeWidgetPress(int id);
+    // Lets go of the pointer's press without a click (the mouse was captured).
+    void CancelPointer(int id);
 
     // Sends one event straight to the handlers on `go` (the driver). The
     // driver pointer starts at the object's rect centre on "down" and moves
@@ -97,6 +102,7 @@ private:
         bool dragging = false;
         bool clickable = false;
         bool overUi = false;
+        bool widgetPress = false;  // a press on a widget not yet taken
         Vec2 position{0, 0};
         Vec2 pressPosition{0, 0};
         Vec2 dragFrom{0, 0};
