@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FramePacing.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "effects/FPSDisplay.h"
@@ -488,7 +490,9 @@ int PlayWindowed(const Options& o) {
         SDL_Quit();
         return PlayHeadless(o);
     }
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    FramePacing pacing;
+    pacing.SetVsync(settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -544,13 +548,50 @@ int PlayWindowed(const Options& o) {
     // loss): a capture the mission's own panels would keep ends.
     bool releaseAsked = false;
     bool skipMotion = false;  // the first relative motion after a capture is the warp
-    if (input) input->SetMouseCaptured(false);
+    // SDL's finger ids to the input system's touch slots.
+    struct Fingers {
+        std::array<SDL_FingerID, InputSystem::kMaxTouches> ids{};
+        std::array<bool, InputSystem::kMaxTouches> used{};
+        int Slot(SDL_FingerID id, bool take) {
+            for (int i = 0; i < InputSystem::kMaxTouches; ++i)
+                if (used[static_cast<size_t>(i)] && ids[static_cast<size_t>(i)] == id) return i;
+            if (!take) return -1;
+            for (int i = 0; i < InputSystem::kMaxTouches; ++i)
+                if (!used[static_cast<size_t>(i)]) {
+                    used[static_cast<size_t>(i)] = true;
+                    ids[static_cast<size_t>(i)] = id;
+                    return i;
+                }
+            return -1;
+        }
+        void Free(SDL_FingerID id) {
+            for (int i = 0; i < InputSystem::kMaxTouches; ++i)
+                if (used[static_cast<size_t>(i)] && ids[static_cast<size_t>(i)] == id) used[static_cast<size_t>(i)] = false;
+        }
+    } fingers;
+    if (input) {
+        input->SetMouseCaptured(false);
+        input->SetTouchInUse(false);  // a desktop starts on its keyboard and mouse
+    }
     double smoothDt = 1.0 / 60.0;
     SDL_GameController* pad = nullptr;
     while (!Application::QuitRequested()) {
         if (!o.play.empty()) events.Run(Time::unscaledTime);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // Touch is the device in use from a finger on, the rest from a
+            // key, a mouse or a controller on: the on-screen controls show
+            // only for touch. SDL's mouse copies of touches are dropped.
+            const bool touchCopy = (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) ||
+                                   ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.which == SDL_TOUCH_MOUSEID);
+            if (touchCopy) continue;
+            if (input) {
+                if (e.type == SDL_FINGERDOWN) input->SetTouchInUse(true);
+                else if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL || e.type == SDL_CONTROLLERBUTTONDOWN ||
+                         (e.type == SDL_MOUSEMOTION && (std::abs(e.motion.xrel) + std::abs(e.motion.yrel) > 2)) ||
+                         (e.type == SDL_CONTROLLERAXISMOTION && std::abs(e.caxis.value) > 8000))
+                    input->SetTouchInUse(false);
+            }
             switch (e.type) {
                 case SDL_QUIT: Application::Quit(); break;
                 case SDL_WINDOWEVENT:
@@ -604,6 +645,17 @@ int PlayWindowed(const Options& o) {
                     if (b >= 0) input->SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION:
+                    if (input) {
+                        const int slot = fingers.Slot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                        if (slot >= 0)
+                            input->SetTouch(slot, Vec2(e.tfinger.x * static_cast<float>(win.drawW), (1.0f - e.tfinger.y) * static_cast<float>(win.drawH)),
+                                            e.type != SDL_FINGERUP);
+                        if (e.type == SDL_FINGERUP) fingers.Free(e.tfinger.fingerId);
+                    }
+                    break;
                 case SDL_MOUSEWHEEL:
                     if (!input) break;
                     input->AddMouseScroll(Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)));
@@ -712,8 +764,11 @@ int PlayWindowed(const Options& o) {
             Application::Quit();
         }
         SDL_GL_SwapWindow(win.window);
-        if (settings.frameCap > 0) {
-            const auto budget = std::chrono::duration<double>(1.0 / settings.frameCap);
+        SDL_DisplayMode mode{};
+        const double refresh = SDL_GetWindowDisplayMode(win.window, &mode) == 0 ? mode.refresh_rate : 0;
+        pacing.Frame(std::chrono::duration<double>(Clock::now() - now).count(), refresh);
+        if (const int cap = pacing.Cap(settings.frameCap); cap > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / cap);
             const auto spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
@@ -722,7 +777,8 @@ int PlayWindowed(const Options& o) {
             settings.Apply();
             controls.ApplyPadBindings(settings.padBindings);
             Camera::fieldOfViewScale = settings.FieldOfViewScale();
-            SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+            pacing.SetVsync(settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
+            if (!settings.vsync) SDL_GL_SetSwapInterval(0);
             SDL_SetWindowFullscreen(win.window, ModeFlags(settings.windowMode));
             win.UpdateSize();
             LogSettingsInForce(settings, win.window);

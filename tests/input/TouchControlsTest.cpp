@@ -140,3 +140,25 @@ TEST_F(TouchControlsTest, HidingTheSetMidPressLeavesNothingHeld) {
 }
 
 }  // namespace
+
+// On the desktop the set stays active, but its widgets are neither drawn nor
+// hit while a keyboard, mouse or controller is in use, until a touch.
+TEST_F(TouchControlsTest, TheControlsHideWhileTouchIsNotTheDeviceInUse) {
+    auto* fire = Get<Image>("FireButton");
+    auto* stick = Get<Image>("Stick");
+    stick->SetEnabled(false);  // one the scene keeps off stays off
+    input().SetTouchInUse(false);
+    Frames(1);
+    EXPECT_TRUE(Get<ControlSet>("Gameplay")->IsActive());
+    EXPECT_FALSE(fire->enabled());
+    EXPECT_EQ(ui().RaycastUi({1075, 175}), nullptr);
+
+    input().SetTouchInUse(true);
+    Frames(1);
+    EXPECT_TRUE(fire->enabled());
+    EXPECT_FALSE(stick->enabled());
+    EXPECT_EQ(ui().RaycastUi({1075, 175}), Obj("FireButton"));
+    Touch(1, {1075, 175}, true);
+    Frames(1);
+    EXPECT_TRUE(TouchInput::GetButton("Fire"));
+}

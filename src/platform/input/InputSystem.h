@@ -96,6 +96,11 @@ public:
     // relative motion looks and no button reaches a widget. Until the
     // first call both work at once (the driver, tests).
     void SetMouseCaptured(bool captured);
+    // The device in use, as the window client sees it: touch or the rest
+    // (keyboard, mouse, controller). The on-screen controls show only while
+    // touch is in use; until the first call it always counts as in use.
+    void SetTouchInUse(bool touch) { touchInUse_ = touch; }
+    bool touchInUse() const { return touchInUse_; }
     bool mouseCaptured() const { return mouseMode_ == MouseMode::Captured; }
 
     // ---- the binding table ----
@@ -181,6 +186,7 @@ private:
     std::map<std::string, int, std::less<>> axisIndex_;
     std::array<int, 3> mouseKeys_{};
     MouseMode mouseMode_ = MouseMode::Both;
+    bool touchInUse_ = true;
     Vec2 rawMouse_{0, 0};
     Vec2 mousePosition_{0, 0};
     Vec2 motion_{0, 0};
