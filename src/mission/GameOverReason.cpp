@@ -1,0 +1,21 @@
+#include "mission/GameOverReason.h"
+
+#include "platform/engine/GameObject.h"
+
+using namespace rifle;
+
+RIFLEMAN_COMPONENT(GameOverReason);
+
+void GameOverReason::Describe(TypeInfo<GameOverReason>& t) {
+    t.field("reasonText", &GameOverReason::reasonText)
+        .field("player", &GameOverReason::player)
+        .field("killedText", &GameOverReason::killedText)
+        .field("timeUpText", &GameOverReason::timeUpText);
+}
+
+void GameOverReason::OnEnable() {
+    if (!player) player = FindObjectOfType<FPSPlayer>();
+    const FPSPlayer* p = player.get();
+    // The mission is lost either way: below 1 hit point, or by the clock.
+    if (Text* t = reasonText.get()) t->text = p && p->hitPoints < 1.0f ? killedText : timeUpText;
+}

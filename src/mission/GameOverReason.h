@@ -1,0 +1,24 @@
+#pragma once
+// Says on the game-over panel why the mission was lost: the player was
+// killed (below 1 hit point), else the time ran out. Set each time the
+// panel shows; the texts are scene values.
+
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TypeInfo.h"
+#include "platform/framework/FPSPlayer.h"
+#include "platform/ui/Text.h"
+
+class GameOverReason : public rifle::Component {
+public:
+    rifle::Ref<rifle::Text> reasonText;
+    rifle::Ref<rifle::FPSPlayer> player;  // the scene's player when unset
+    std::string killedText = "YOU WERE KILLED";
+    std::string timeUpText = "TIME RAN OUT";
+
+    void OnEnable() override;
+
+    static void Describe(rifle::TypeInfo<GameOverReason>& t);
+};
