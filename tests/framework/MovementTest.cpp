@@ -47,7 +47,7 @@ TEST_F(MovementTest, LowStepsAreClimbedAndHighOnesAreNot) {
     struct Case {
         float height;
         bool climbed;
-    } cases[] = {{0.25f, true}, {0.6f, false}};
+    } cases[] = {{0.25f, true}, {0.4f, true}, {0.6f, false}};
     for (const Case& c : cases) {
         // A block from z = 2 to z = 6.
         LoadArena(R"({"name": "Step", "position": [0, )" + std::to_string(c.height / 2) +
@@ -60,6 +60,20 @@ TEST_F(MovementTest, LowStepsAreClimbedAndHighOnesAreNot) {
             EXPECT_LT(At().z, 2.0f) << c.height;
             EXPECT_NEAR(At().y, 0.9f, 0.05f) << c.height;
         }
+    }
+}
+
+// Walking into a wall at a slant slides along it rather than sticking, and
+// so does walking into a barrier too high to step onto.
+TEST_F(MovementTest, WalkingIntoAWallAtASlantSlidesAlongIt) {
+    for (float height : {3.0f, 0.6f}) {
+        // A wall across the way at 40 degrees, its near face through (0, 2).
+        LoadArena(R"({"name": "Wall", "position": [0, )" + std::to_string(height / 2) +
+                  R"(, 2.2], "rotation": [0, 40, 0], "components": [{"type": "BoxCollider", "size": [20, )" + std::to_string(height) +
+                  R"(, 0.3]}]})");
+        Walk(1, 2.5f, 60);
+        EXPECT_GT(std::fabs(At().x), 2.5f) << height << " m: slid along the wall";
+        EXPECT_NEAR(At().y, 0.9f, 0.05f) << height;
     }
 }
 

@@ -26,6 +26,13 @@ std::vector<AI*>& Registry() {
 }
 constexpr float kAlertTime = 0.5f;
 constexpr float kArrive = 1.5f;
+// Nobody walks into the player or into another character: hunters stop
+// this far from the player, and characters closer than kSpacing to each
+// other step apart.
+constexpr float kStandOff = 2.5f;
+constexpr float kSpacing = 1.4f;
+
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 }  // namespace
 
 const char* AIStateName(AIState s) {
@@ -221,6 +228,22 @@ void AI::Face(const Vec3& p, float dt) {
     transform()->SetRotation(glm::slerp(transform()->rotation(), want, k));
 }
 
+// The way out of a crowd: away from the characters closer than kSpacing
+// (zero when there are none).
+Vec3 AI::CrowdAway(const Vec3& me) const {
+    Vec3 away(0);
+    for (const AI* other : Registry()) {
+        if (other == this || other->state_ == AIState::Dead || !other->isActiveAndEnabled()) continue;
+        Vec3 d = me - other->transform()->position();
+        d.y = 0;
+        const float len = glm::length(d);
+        if (len >= kSpacing) continue;
+        // Two on the same spot part along a side of their own.
+        away += len > 1e-3f ? d / len : transform()->right();
+    }
+    return glm::length(away) > 1e-3f ? glm::normalize(away) : Vec3(0);
+}
+
 void AI::Think() {
     bool visible = false;
     GameObject* t = PickTarget(visible);
@@ -243,6 +266,8 @@ void AI::Think() {
             away.y = 0;
             away = glm::length(away) > 1e-3f ? glm::normalize(away) : transform()->forward() * -1.0f;
             MoveTo(me + away * 3.0f, walkSpeed);
+        } else if (Vec3 crowd = CrowdAway(me); crowd != Vec3(0)) {
+            MoveTo(me + crowd * kSpacing, walkSpeed);
         } else {
             Stop();
         }
@@ -253,15 +278,31 @@ void AI::Think() {
         Stop();
         return;
     }
+    // A hunter close enough to the player (or pressed by another) holds or steps aside.
+    const bool nearPlayer = player && Flat(player->transform()->position(), me) < kStandOff;
+    auto holdNear = [&] {
+        // Stepping apart never goes nearer the player.
+        Vec3 crowd = CrowdAway(me);
+        Vec3 toPlayer = player->transform()->position() - me;
+        toPlayer.y = 0;
+        if (glm::length(toPlayer) > 1e-3f) {
+            toPlayer = glm::normalize(toPlayer);
+            crowd -= toPlayer * std::max(0.0f, glm::dot(crowd, toPlayer));
+        }
+        if (glm::length(crowd) > 0.2f) MoveTo(me + glm::normalize(crowd) * kSpacing, walkSpeed);
+        else Stop();
+    };
     if (hasLastSeen_) {
         state_ = AIState::Hunt;
-        if (glm::length(Vec3(lastSeen_.x - me.x, 0, lastSeen_.z - me.z)) < kArrive) hasLastSeen_ = false;
+        if (Flat(lastSeen_, me) < kArrive) hasLastSeen_ = false;
+        else if (nearPlayer) holdNear();
         else MoveTo(lastSeen_, runSpeed);
         return;
     }
     if (huntPlayer && Alive(player)) {
         state_ = AIState::Hunt;
-        MoveTo(player->transform()->position(), runSpeed);
+        if (nearPlayer) holdNear();
+        else MoveTo(player->transform()->position(), runSpeed);
         return;
     }
     if (followPlayer && player) {

@@ -90,6 +90,7 @@ public:
 
 private:
     void Think();
+    Vec3 CrowdAway(const Vec3& me) const;
     GameObject* PickTarget(bool& visible);
     bool CanSee(GameObject* other, Vec3& aimPoint) const;
     Vec3 Eyes() const;

@@ -195,6 +195,27 @@ void FPSPlayer::TryStepUp(const Vec3& wishDir) {
     body_->SetPosition(body_->position() + Vec3(0, rise + 0.01f, 0) + dir * 0.05f);
 }
 
+void FPSPlayer::SlideAlongWalls(Vec3& wish) const {
+    const float len = glm::length(wish);
+    if (len < 1e-3f) return;
+    const Vec3 dir = wish / len;
+    const Vec3 pos = transform()->position();
+    const float footY = pos.y - currentHeight_ * 0.5f;
+    RaycastHit hit;
+    // A wall is what stands above step height: there only the push along
+    // it remains, so the player slides rather than sticks. Lower things
+    // are steps and keep the whole push for the step up.
+    for (float y : {footY + stepOffset + 0.05f, pos.y}) {
+        if (!RaycastSkipping({pos.x, y, pos.z}, dir, radius + 0.1f, Physics::kDefaultRaycastLayers, transform(), hit)) continue;
+        Vec3 n(hit.normal.x, 0, hit.normal.z);
+        if (hit.normal.y > 0.3f || glm::length(n) < 1e-3f) continue;
+        n = glm::normalize(n);
+        const float into = glm::dot(wish, n);
+        if (into < 0) wish -= n * into;
+        return;
+    }
+}
+
 void FPSPlayer::FixedUpdate() {
     if (Hooks().worldFrozen && Hooks().worldFrozen()) return;
     Move(Time::deltaTime);
@@ -214,6 +235,7 @@ void FPSPlayer::Move(float dt) {
     fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
     Vec3 right = glm::cross(Vec3(0, 1, 0), fwd);
     Vec3 wish = (right * in.x + fwd * in.y) * speed;
+    SlideAlongWalls(wish);
 
     Vec3 normal{0, 1, 0};
     float dist = 0;

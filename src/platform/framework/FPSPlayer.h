@@ -1,7 +1,7 @@
 #pragma once
 // The player: a capsule character on a physics body with its rotation held
 // upright. Walks, sprints, crouches and jumps from InputControl, keeps to
-// the ground on slopes up to slopeLimit, climbs steps up to stepOffset, and
+// the ground on slopes up to slopeLimit, climbs steps up to stepOffset, slides along walls, and
 // moves at the physics step (so frame rate changes nothing: no tunnelling at
 // 30 or 144 fps). Carries the player's health and the two health read-outs.
 //
@@ -44,7 +44,7 @@ public:
     float standingHeight = 1.8f;
     float crouchHeight = 1.1f;
     float radius = 0.35f;
-    float stepOffset = 0.35f;
+    float stepOffset = 0.4f;
     float slopeLimit = 45.0f;
     float eyeOffset = 0.15f;       // camera below the top of the capsule
     // Landing faster than this hurts (fallDamageSpeed 0: never).
@@ -85,6 +85,7 @@ private:
     void Move(float dt);
     void ResizeCapsule(float dt);
     bool ProbeGround(Vec3& normal, float& distance) const;
+    void SlideAlongWalls(Vec3& wish) const;
     void TryStepUp(const Vec3& wishDir);
 
     Rigidbody* body_ = nullptr;
