@@ -2,6 +2,8 @@
 // The settings panel's language dropdown: the first five languages, in
 // saved-index order. It plays no sound.
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
@@ -15,10 +17,17 @@ public:
 
     rifle::Ref<rifle::Dropdown> dropDown;
     int selectLanage = 0;  // the saved index read at start
+    // The caption while the language in use is not on the list (French,
+    // which only the buttons choose); empty: the language's name.
+    std::string otherLanguageCaption;
 
     void Start() override;
+    void Update() override;
     // The dropdown's value-changed listener.
     void setlangauge();
 
     static void Describe(rifle::TypeInfo<LanguageDDController>& t);
+
+private:
+    std::string shownLanguage_;
 };

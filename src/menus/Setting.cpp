@@ -14,6 +14,7 @@ RIFLEMAN_COMPONENT(Setting);
 
 void Setting::Describe(TypeInfo<Setting>& t) {
     t.field("grahicBtnImage", &Setting::grahicBtnImage)
+        .field("languageBtnImage", &Setting::languageBtnImage)
         .field("normalImage", &Setting::normalImage)
         .field("pressImage", &Setting::pressImage)
         .operation("LowQuailty", &Setting::LowQuailty)
@@ -42,6 +43,18 @@ void Setting::Start() {
         PressButton(saved);
         QualitySettings::SetQualityLevel(saved);
     }
+}
+
+void Setting::Update() {
+    if (languageBtnImage.empty()) return;
+    const std::string& now = Localization::CurrentLanguage();
+    int index = -1;
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (now == LanguageName(static_cast<Language>(i))) index = i;
+    if (index == shownLanguage_) return;
+    shownLanguage_ = index;
+    for (size_t i = 0; i < languageBtnImage.size(); ++i)
+        if (Image* img = languageBtnImage[i].get()) img->sprite = static_cast<int>(i) == index ? pressImage : normalImage;
 }
 
 void Setting::PressButton(int level) {

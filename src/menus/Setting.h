@@ -21,11 +21,15 @@ public:
     static const char* LanguageName(Language l);
 
     std::vector<rifle::Ref<rifle::Image>> grahicBtnImage;  // low, medium, high
+    // The six language buttons, in the table's order: the one of the
+    // language in use shows pressImage, whoever chose it.
+    std::vector<rifle::Ref<rifle::Image>> languageBtnImage;
     std::shared_ptr<rifle::Sprite> normalImage;
     std::shared_ptr<rifle::Sprite> pressImage;
     rifle::Ref<SoundManager> soundmanager;  // found in the scene at start
 
     void Start() override;
+    void Update() override;
     void LowQuailty();
     void MediumQuailty();
     void HighQuailty();
@@ -35,5 +39,6 @@ public:
 
 private:
     void PressButton(int level);
+    int shownLanguage_ = -2;
     void ChooseQuality(int level);
 };

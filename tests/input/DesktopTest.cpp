@@ -10,6 +10,7 @@
 #include "platform/input/DesktopSettings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiNavigator.h"
 #include "platform/ui/Toggle.h"
@@ -305,3 +306,23 @@ TEST_F(DesktopTest, EveryButtonActionTakesAControllerButtonAndZoomAndUseTakeKeys
 }
 
 }  // namespace
+
+// Esc over an open dropdown list closes the list, and only that: the next
+// Esc presses the pause button again.
+TEST_F(DesktopTest, EscapeClosesAnOpenDropdownListFirst) {
+    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Paused", "components": [{"type": "Toggle"}]},
+        {"name": "btnPasue", "components": [{"type": "RectTransform", "anchoredPosition": [-300, 0]}, {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "/Canvas/Paused", "component": "Toggle", "operation": "SetIsOn", "arg": true}]}]},
+        {"name": "Languages", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0]}, {"type": "Image"},
+            {"type": "Dropdown", "list": "/Canvas/Languages/List", "options": ["English", "Deutsch"]}],
+         "children": [{"name": "List", "active": false}]}]}]})");
+    auto* dd = Get<Dropdown>("Languages");
+    dd->Show();
+    Frames(1);
+    EXPECT_EQ(controls_.KeyPressed("escape"), "/Canvas/Languages");
+    EXPECT_FALSE(dd->isExpanded());
+    EXPECT_FALSE(Get<Toggle>("Paused")->isOn());
+    EXPECT_EQ(controls_.KeyPressed("escape"), "/Canvas/btnPasue");
+    EXPECT_TRUE(Get<Toggle>("Paused")->isOn());
+}

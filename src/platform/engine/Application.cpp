@@ -43,6 +43,7 @@ struct AppState {
     int screenHeight = 720;
     int sleepTimeout = Screen::kSleepSystemSetting;
     int qualityLevel = QualitySettings::kLevelCount - 1;
+    int openUrlFailures = 0;
 };
 
 AppState& State() {
@@ -81,11 +82,14 @@ bool HasOpenableScheme(const std::string& url) {
 // xdg-open may run for as long as the browser does, so it must not become
 // our child: a short-lived middle process spawns it and exits at once, and
 // we reap only that one. Its exit code carries posix_spawnp's error.
+// Logs why the URL could not be opened and counts it.
+void OpenFailed(const std::string& why);
+
 void SpawnXdgOpen(const std::string& url) {
     const pid_t middle = fork();
     if (middle < 0) {
         const int err = errno;
-        Log::Error("Could not open URL " + url + ": fork failed: " + std::strerror(err));
+        OpenFailed("Could not open URL " + url + ": fork failed: " + std::strerror(err));
         return;
     }
     if (middle == 0) {
@@ -104,15 +108,20 @@ void SpawnXdgOpen(const std::string& url) {
     while (waitpid(middle, &status, 0) < 0) {
         if (errno != EINTR) {
             const int err = errno;
-            Log::Error("Could not open URL " + url + ": waitpid failed: " + std::strerror(err));
+            OpenFailed("Could not open URL " + url + ": waitpid failed: " + std::strerror(err));
             return;
         }
     }
     if (!WIFEXITED(status)) {
-        Log::Error("Could not open URL " + url + ": launcher process died");
+        OpenFailed("Could not open URL " + url + ": launcher process died");
     } else if (WEXITSTATUS(status) != 0) {
-        Log::Error("Could not open URL " + url + ": cannot run xdg-open: " + std::strerror(WEXITSTATUS(status)));
+        OpenFailed("Could not open URL " + url + ": cannot run xdg-open: " + std::strerror(WEXITSTATUS(status)));
     }
+}
+
+void OpenFailed(const std::string& why) {
+    Log::Error(why);
+    ++State().openUrlFailures;
 }
 
 }  // namespace
@@ -163,15 +172,18 @@ void Application::SetHeadless(bool headless) { State().headless = headless; }
 
 void Application::OpenURL(const std::string& url) {
     Log::Info("Open URL " + url);
-    if (IsHeadless()) {
+    // Refused headless too, so a screen's notice can be checked by the driver.
+    if (!HasOpenableScheme(url)) {
+        OpenFailed("Refused to open URL " + url);
         return;
     }
-    if (!HasOpenableScheme(url)) {
-        Log::Error("Refused to open URL " + url);
+    if (IsHeadless()) {
         return;
     }
     SpawnXdgOpen(url);
 }
+
+int Application::OpenUrlFailures() { return State().openUrlFailures; }
 
 void Application::Quit() { State().quit = true; }
 

@@ -33,6 +33,9 @@ public:
     // with the URL as its single argument, never through a shell. Only
     // http, https and market URLs are opened.
     static void OpenURL(const std::string& url);
+    // How many URLs could not be opened (each also logged as an error):
+    // refused, or no xdg-open to run. Screens show a notice when it grows.
+    static int OpenUrlFailures();
 
     static void Quit();
     static bool QuitRequested();

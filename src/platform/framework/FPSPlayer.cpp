@@ -207,6 +207,8 @@ void FPSPlayer::SlideAlongWalls(Vec3& wish) const {
     // are steps and keep the whole push for the step up.
     for (float y : {footY + stepOffset + 0.05f, pos.y}) {
         if (!RaycastSkipping({pos.x, y, pos.z}, dir, radius + 0.1f, Physics::kDefaultRaycastLayers, transform(), hit)) continue;
+        // Loose things (rubble, crates) are pushed, not slid along.
+        if (hit.rigidbody && !hit.rigidbody->isKinematic()) continue;
         Vec3 n(hit.normal.x, 0, hit.normal.z);
         if (hit.normal.y > 0.3f || glm::length(n) < 1e-3f) continue;
         n = glm::normalize(n);

@@ -1,5 +1,6 @@
 #include "platform/input/DesktopControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -10,6 +11,7 @@
 #include "platform/input/ControlSet.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/PressGuard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -69,6 +71,7 @@ bool DesktopControls::Load(const Json& doc, const std::string& label, std::strin
         }
     }
     if (doc.contains("pauseOnFocusLoss") && !names(doc["pauseOnFocusLoss"], "pauseOnFocusLoss", c.focusButtons_)) return false;
+    if (doc.contains("closeLists") && !names(doc["closeLists"], "closeLists", c.closeLists_)) return false;
     for (const char* section : {"pad", "padTriggers"}) {
         if (!doc.contains(section)) continue;
         if (!doc[section].is_object()) return fail(std::string(section) + ": expected an object");
@@ -180,6 +183,22 @@ bool DesktopControls::Navigate(std::string_view action) const {
 
 std::string DesktopControls::KeyPressed(std::string_view key) const {
     if (listening) return {};
+    if (std::find(closeLists_.begin(), closeLists_.end(), key) != closeLists_.end())
+        if (Engine* e = Engine::Current()) {
+            // An open list is closed first: Esc over the settings' language
+            // list closes the list, not the screen under it.
+            Dropdown* open = nullptr;
+            e->Walk([&](GameObject* go) {
+                Dropdown* d = go->activeInHierarchy() ? go->GetComponent<Dropdown>() : nullptr;
+                if (!d || !d->isExpanded()) return false;
+                open = d;
+                return true;
+            }, false);
+            if (open) {
+                open->Hide();
+                return ObjectPath(open->gameObject());
+            }
+        }
     if (auto nav = navKeys_.find(key); nav != navKeys_.end() && Navigating()) {
         pressing = std::string(key);
         Navigate(nav->second);

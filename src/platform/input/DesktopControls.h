@@ -38,9 +38,11 @@ public:
     bool Load(const Json& doc, const std::string& label, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
 
-    // A key went down: moves the focus or presses the focused widget while
-    // navigating, else presses its screen button if a player could. The
-    // path of the button pressed or focused, or empty.
+    // A key went down: closes an open dropdown list if it is one of the
+    // closeLists keys (Esc), else moves the focus or presses the focused
+    // widget while navigating, else presses its screen button if a player
+    // could. The path of the dropdown closed or button pressed or focused,
+    // or empty.
     std::string KeyPressed(std::string_view key) const;
     // True while the screens take navigation: no on-screen control set is
     // up, or the game is paused (time scale 0).
@@ -88,6 +90,7 @@ private:
     std::map<std::string, std::string, std::less<>> padNav_;   // pad button -> the same, or key:NAME
     int navStickX_ = 0, navStickY_ = 0;
     std::vector<std::string> focusButtons_;
+    std::vector<std::string> closeLists_;
     std::map<std::string, std::string, std::less<>> pad_;
     std::map<std::string, std::string, std::less<>> padTable_;  // pad_ as the file gives it
     std::map<std::string, std::string, std::less<>> triggers_;
