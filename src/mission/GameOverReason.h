@@ -1,7 +1,7 @@
 #pragma once
 // Says on the game-over panel why the mission was lost: the player was
 // killed (below 1 hit point), else the time ran out. Set each time the
-// panel shows; the texts are scene values.
+// panel shows, in the language in use (the keys are scene values).
 
 #include <string>
 
@@ -15,8 +15,8 @@ class GameOverReason : public rifle::Component {
 public:
     rifle::Ref<rifle::Text> reasonText;
     rifle::Ref<rifle::FPSPlayer> player;  // the scene's player when unset
-    std::string killedText = "YOU WERE KILLED";
-    std::string timeUpText = "TIME RAN OUT";
+    std::string killedKey = "gameover.killed";
+    std::string timeUpKey = "gameover.timeup";
 
     void OnEnable() override;
 
