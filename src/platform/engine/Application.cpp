@@ -172,12 +172,11 @@ void Application::SetHeadless(bool headless) { State().headless = headless; }
 
 void Application::OpenURL(const std::string& url) {
     Log::Info("Open URL " + url);
-    // Refused headless too, so a screen's notice can be checked by the driver.
-    if (!HasOpenableScheme(url)) {
-        OpenFailed("Refused to open URL " + url);
+    if (IsHeadless()) {
         return;
     }
-    if (IsHeadless()) {
+    if (!HasOpenableScheme(url)) {
+        OpenFailed("Refused to open URL " + url);
         return;
     }
     SpawnXdgOpen(url);
