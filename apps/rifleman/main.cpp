@@ -616,7 +616,8 @@ int PlayWindowed(const Options& o) {
                     std::string name = e.key.keysym.sym == SDLK_KP_ENTER ? "enter" : SDL_GetKeyName(e.key.keysym.sym);
                     if (input) settings.FeedKey(*input, name, down);
                     // A key that pressed a screen button is that button's alone.
-                    if (down && !controls.KeyPressed(DesktopSettings::Lower(name)).empty()) {
+                    const bool movesFocus = controls.MovesFocus(DesktopSettings::Lower(name));
+                    if (down && !controls.KeyPressed(DesktopSettings::Lower(name)).empty() && !movesFocus) {
                         if (input) input->SwallowKey(DesktopSettings::Lower(name));
                         releaseAsked = true;
                     }

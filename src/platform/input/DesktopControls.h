@@ -47,6 +47,12 @@ public:
     // True while the screens take navigation: no on-screen control set is
     // up, or the game is paused (time scale 0).
     static bool Navigating();
+    // Whether the key moves the screens' focus now: the window client does
+    // not keep such a key from the game (only a key that pressed a button).
+    bool MovesFocus(std::string_view key) const {
+        auto nav = navKeys_.find(key);
+        return nav != navKeys_.end() && nav->second != "press" && Navigating();
+    }
     // The window lost focus.
     std::string FocusLost() const;
 
