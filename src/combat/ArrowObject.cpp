@@ -1,5 +1,7 @@
 #include "combat/ArrowObject.h"
 
+#include "combat/ShotCamera.h"
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/framework/AI.h"
@@ -55,6 +57,7 @@ void ArrowObject::InitializeProjectile() {
     if (Camera* main = Camera::main()) main->farClipPlane = 0.5f;
     if (MeshRenderer* mesh = myMeshRenderer.get()) mesh->SetEnabled(false);
     startTime = static_cast<float>(Time::time);
+    launchFrame_ = Time::frameCount;
     Transform* container = ObjectPool::Instance ? ObjectPool::Instance->transform() : nullptr;
     if (Rigidbody* body = myRigidbody.get()) {
         body->SetKinematic(false);
@@ -79,6 +82,12 @@ void ArrowObject::Start() {
 }
 
 void ArrowObject::Update() {
+    // A press begun after the launch skips the flight: the bullet is at the
+    // target now and the impact takes its usual course.
+    if (Time::frameCount > launchFrame_ && TimeManager::SequenceRunning() && target && ShotCamera::SkipPressed()) {
+        Arrive();
+        return;
+    }
     if (Transform* t = target.get()) {
         transform()->LookAt(*t);
         Vec3 to = t->position() - transform()->position();
@@ -116,6 +125,18 @@ void ArrowObject::OnCollisionEnter(const Collision& collision) {
     part->ApplyDamage(ImpactDamage(), transform()->forward(), from, gameObject(), true, false);
     if (auto* body = other->GetComponent<Rigidbody>()) body->SetKinematic(false);
     gameObject()->SetActive(false);
+}
+
+void ArrowObject::Arrive() {
+    Transform* t = target.get();
+    GameObject* body = t ? t->gameObject() : nullptr;
+    if (!body) return;
+    transform()->SetPosition(t->position());
+    Collision contact;
+    contact.gameObject = body;
+    contact.rigidbody = body->GetComponent<Rigidbody>();
+    contact.contacts.push_back(ContactPoint{.point = t->position()});
+    OnCollisionEnter(contact);
 }
 
 void ArrowObject::RestTimeScale() {

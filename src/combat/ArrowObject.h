@@ -6,7 +6,8 @@
 // slow); a wall in the way shows the impact effect and the bullet keeps
 // pushing. On the enemy it drops time to 0.1, turns the camera onto the
 // enemy, deals its damage and goes; "RestTimeScale" 0.1 s later puts time
-// back.
+// back. A click, tap, Space or controller A begun after the launch skips
+// the flight: the bullet arrives at once and the impact runs as above.
 
 #include "combat/ActionCamerReady.h"
 #include "combat/TimeManager.h"
@@ -44,6 +45,8 @@ public:
     // Called by the weapon once action and target are set.
     void InitializeProjectile();
     void RestTimeScale();
+    // The flight skipped: at the target now, touching it.
+    void Arrive();
     // For animation events of the scene.
     void BulletBackOff();
     void speedChang();
@@ -60,4 +63,6 @@ public:
 
 private:
     TimeManager* Clock();
+
+    long long launchFrame_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "combat/ActionCamerReady.h"
 #include "combat/ArrowObject.h"
 #include "combat/CameraEffect.h"
+#include "combat/ShotCamera.h"
 #include "mission/GamePlay.h"
 #include "mission/HealthAdd.h"
 #include "mission/IndicatorDamage.h"
@@ -113,8 +114,9 @@ void InstallGameHooks(FrameworkHooks& h) {
 
     // The crosshair on an enemy when the next kill completes the mission
     // arms the bullet-time bullet; anything else goes back to plain shots.
+    // With the shot camera turned off every shot stays a plain one.
     h.onAimRay = [](WeaponBehavior& w, const RaycastHit& hit) {
-        if (!hit.gameObject->CompareTag("Enemy")) {
+        if (!hit.gameObject->CompareTag("Enemy") || !ShotCamera::Enabled()) {
             w.projectilePoolIndex = 0;
             return;
         }
