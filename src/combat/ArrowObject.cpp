@@ -1,12 +1,12 @@
 #include "combat/ArrowObject.h"
 
-#include "combat/ShotCamera.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/framework/AI.h"
 #include "platform/framework/LocationDamage.h"
 #include "platform/framework/ObjectPool.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Camera.h"
 #include "state/GlobalConstant.h"
@@ -81,10 +81,19 @@ void ArrowObject::Start() {
     else Log::Error("ArrowObject on " + ObjectPath(gameObject()) + ": no TimeManager in the scene");
 }
 
+// A click, a touch on the screen, Space or the controller's A (both read as
+// the "Jump" button) begun this frame.
+bool ArrowObject::SkipPressed() {
+    if (Input::GetMouseButtonDown(0) || Input::GetButtonDown("Jump")) return true;
+    for (int i = 0; i < Input::touchCount(); ++i)
+        if (Input::GetTouch(i).phase == TouchPhase::Began) return true;
+    return false;
+}
+
 void ArrowObject::Update() {
     // A press begun after the launch skips the flight: the bullet is at the
     // target now and the impact takes its usual course.
-    if (Time::frameCount > launchFrame_ && TimeManager::SequenceRunning() && target && ShotCamera::SkipPressed()) {
+    if (Time::frameCount > launchFrame_ && TimeManager::SequenceRunning() && target && SkipPressed()) {
         Arrive();
         return;
     }

@@ -63,6 +63,7 @@ public:
 
 private:
     TimeManager* Clock();
+    static bool SkipPressed();
 
     long long launchFrame_ = 0;
 };

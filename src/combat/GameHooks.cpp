@@ -15,10 +15,11 @@
 #include "combat/ActionCamerReady.h"
 #include "combat/ArrowObject.h"
 #include "combat/CameraEffect.h"
-#include "combat/ShotCamera.h"
+#include "state/ShotCamera.h"
 #include "mission/GamePlay.h"
 #include "mission/HealthAdd.h"
 #include "mission/IndicatorDamage.h"
+#include "mission/LevelResults.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -61,10 +62,12 @@ void InstallGameHooks(FrameworkHooks& h) {
     // A non-lethal blow by the player shows the hit marker.
     h.onCharacterHurt = [](CharacterDamage&, const DamageInfo& blow) {
         if (blow.isPlayer) G::isHited = true;
+        LevelResults::CountBlow(blow);
     };
     // Every death counts once, whoever dealt it: the partner's towards
     // losing the partner, everyone else's towards the kill target.
-    h.onCharacterDied = [](CharacterDamage& who, const DamageInfo&) {
+    h.onCharacterDied = [](CharacterDamage& who, const DamageInfo& blow) {
+        LevelResults::CountBlow(blow);
         if (who.CompareTag("NPC")) {
             if (++G::deathCountPartner >= 2) G::isPartnerDie = true;
         } else {

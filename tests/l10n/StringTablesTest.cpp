@@ -27,8 +27,10 @@ const char* const kLanguages[] = {"English", "Chinese", "Japanese", "Korean", "S
 // Scenes and templates whose every word is a menu or mission-screen text.
 const std::set<std::string> kMenuScenes = {"Splash", "FPS_Menu", "MissionUI"};
 // Marks that read the same in every language: compass points, the pause
-// bars, the grenade, thermal, C4 and control letters.
-const std::set<std::string> kMarks = {"N", "NE", "E", "SE", "S", "SW", "W", "NW", "II", "GR", "IR", "C4", "R", "G", "C"};
+// bars, the grenade, thermal, C4 and control letters, the success panel's
+// stars.
+const std::set<std::string> kMarks = {"N", "NE", "E", "SE", "S", "SW", "W", "NW", "II", "GR", "IR", "C4", "R", "G", "C",
+                                     "\u2605", "\u2606  \u2606  \u2606"};
 
 Json Read(const fs::path& p) {
     std::ifstream in(p);
