@@ -155,7 +155,7 @@ long Lookup1Values(long entries, long dim) {
     return r;
 }
 
-// Reads the setup header up to its residues, as the Vorbis I specification
+// Reads the setup header up to its residues, in the order the Vorbis I format
 // lays it out. libvorbis divides by a codebook's dimensions and by a
 // residue's partition size while decoding, and reads a header cut short as
 // zeros, so a file whose setup header runs out, or holds a codebook with no

@@ -167,9 +167,9 @@ def mission(kind, root, lead, pluck, action):
     # shots and a distant blast (circular, so the loop has no seam).
     r = rng("air_" + kind)
     n = len(music)
-    spec = np.fft.rfft(noise(r, n / RATE))
+    spectrum = np.fft.rfft(noise(r, n / RATE))
     f = np.fft.rfftfreq(n, 1 / RATE)
-    wind = np.fft.irfft(spec / np.sqrt(1 + (f / (300 if kind == "desert" else 1500)) ** 2) / np.sqrt(1 + (40 / np.maximum(f, 1)) ** 4), n)
+    wind = np.fft.irfft(spectrum / np.sqrt(1 + (f / (300 if kind == "desert" else 1500)) ** 2) / np.sqrt(1 + (40 / np.maximum(f, 1)) ** 4), n)
     wind *= 1 + 0.5 * np.sin(2 * np.pi * np.arange(n) / n * 7)
     wind /= np.max(np.abs(wind)) + 1e-9
     far = np.zeros(n)

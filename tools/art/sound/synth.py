@@ -69,24 +69,24 @@ def fade(x, fade_in=0.002, fade_out=0.01):
 def band(x, lo=None, hi=None, order=2):
     """Band-pass in the frequency domain with Butterworth-like slopes."""
     n = len(x)
-    spec = np.fft.rfft(x, n)
+    spectrum = np.fft.rfft(x, n)
     f = np.fft.rfftfreq(n, 1 / RATE)
     g = np.ones_like(f)
     if lo:
         g *= 1 / np.sqrt(1 + (lo / np.maximum(f, 1e-3)) ** (2 * order))
     if hi:
         g *= 1 / np.sqrt(1 + (f / hi) ** (2 * order))
-    return np.fft.irfft(spec * g, n)
+    return np.fft.irfft(spectrum * g, n)
 
 
 def peak_eq(x, freq, gain_db, width=0.5):
     """A bell boost or cut around `freq` (width in octaves)."""
     n = len(x)
-    spec = np.fft.rfft(x, n)
+    spectrum = np.fft.rfft(x, n)
     f = np.maximum(np.fft.rfftfreq(n, 1 / RATE), 1e-3)
     octaves = np.log2(f / freq)
     g = 10 ** (gain_db / 20 * np.exp(-0.5 * (octaves / width) ** 2))
-    return np.fft.irfft(spec * g, n)
+    return np.fft.irfft(spectrum * g, n)
 
 
 def convolve(x, ir):

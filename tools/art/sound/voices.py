@@ -37,8 +37,8 @@ def speak(voice, speed, pitch, text):
         x, rate = read_wav(path)
     # espeak speaks at 22.05 kHz: up to the game's rate by the FFT.
     n = int(len(x) * RATE / rate)
-    spec = np.fft.rfft(x)
-    y = np.fft.irfft(np.concatenate([spec, np.zeros(n // 2 + 1 - len(spec))]), n) * (n / len(x))
+    spectrum = np.fft.rfft(x)
+    y = np.fft.irfft(np.concatenate([spectrum, np.zeros(n // 2 + 1 - len(spectrum))]), n) * (n / len(x))
     return y
 
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Placeholder voice lines for the mission briefing and the C4 device's key
 # click, made with espeak-ng and sox (both from scripts/install-deps).
-# Run from anywhere; it rewrites the WAVs next to this script. The art pass
+# Run by tools/art/voice/make; it rewrites the WAVs in assets/sounds/voice. The art pass
 # replaces them with recorded lines under the same names.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "${RIFLEMAN_ROOT:-$(dirname "$0")/../../..}/assets/sounds/voice"
 
 # The briefing voice repeats these in order (the instruction controller).
 lines=(

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Makes water.png, the tiling ripple texture the jungle river scrolls: soft
 # light bands over a blue-green base, 64 x 64, seamless. Standard library
-# only; run from anywhere, it rewrites the PNG next to this script.
+# only; run by tools/art/textures/make, it writes water.png in the current folder.
 import math, os, struct, zlib
 
 W = H = 64
@@ -19,5 +19,5 @@ def chunk(kind, data):
 
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
 png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "water.png"), "wb") as f:
+with open("water.png", "wb") as f:
     f.write(png)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the menu's pictures: backgrounds, button faces and the lock icon.
-Plain PNG writer (zlib), no image library needed. Run from this folder."""
+Plain PNG writer (zlib), no image library needed. Run by tools/art/menus/make, from assets/menus."""
 import struct, zlib, math
 
 def png(path, w, h, pixel):
