@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
 
 namespace rifle {
@@ -41,19 +42,6 @@ void main() {
 }
 )";
 
-GLuint Shader(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 struct GlDepthOfField::Impl {
@@ -64,21 +52,9 @@ struct GlDepthOfField::Impl {
 
     bool Link() {
         tried = true;
-        GLuint v = Shader(GL_VERTEX_SHADER, kVertex), f = Shader(GL_FRAGMENT_SHADER, kFragment);
-        if (!v || !f) return false;
-        prog = glCreateProgram();
-        glAttachShader(prog, v);
-        glAttachShader(prog, f);
-        glLinkProgram(prog);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(prog);
-            prog = 0;
-            return false;
-        }
+        std::string error;
+        prog = LinkProgram(kVertex, kFragment, error);
+        if (!prog) return false;
         uColor = glGetUniformLocation(prog, "uColor");
         uDepth = glGetUniformLocation(prog, "uDepth");
         uNearFar = glGetUniformLocation(prog, "uNearFar");

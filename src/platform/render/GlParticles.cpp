@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/GlProgram.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -79,46 +80,10 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const std::string& src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("particle shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint LinkProgram(bool soft, std::string& error) {
-    GLuint v = CompileShader(GL_VERTEX_SHADER, kParticleVertex, error);
-    if (!v) return 0;
-    GLuint f = CompileShader(GL_FRAGMENT_SHADER, std::string("#version 330 core\n") + (soft ? "#define SOFT\n" : "") + kParticleFragment, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("particle program: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
+GLuint LinkParticles(bool soft, std::string& error) {
+    GLuint p = LinkProgram(kParticleVertex, kParticleFragment, error,
+                           soft ? "#version 330 core\n#define SOFT\n" : "#version 330 core\n");
+    if (!p) error = "particle program: " + error;
     return p;
 }
 
@@ -185,7 +150,7 @@ GlParticles::~GlParticles() = default;
 
 bool GlParticles::Init(std::string& error) {
     Impl& m = *impl_;
-    if (!(m.hard.id = LinkProgram(false, error))) return false;
+    if (!(m.hard.id = LinkParticles(false, error))) return false;
     m.hard.Locate();
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -242,7 +207,7 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
     if (anySoft && !m.softTried) {
         m.softTried = true;
         std::string error;
-        if ((m.soft.id = LinkProgram(true, error))) m.soft.Locate();
+        if ((m.soft.id = LinkParticles(true, error))) m.soft.Locate();
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -1,4 +1,5 @@
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlProgram.h"
 
 #include <epoxy/gl.h>
 
@@ -379,49 +380,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error, const char* prefix = nullptr) {
-    GLuint s = glCreateShader(type);
-    const char* parts[2] = {prefix ? prefix : "", src};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error, const char* fsPrefix = nullptr, const char* vsPrefix = nullptr) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error, vsPrefix);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error, fsPrefix);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {0};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
 // The six planes of a view-projection, normals pointing in.
@@ -624,8 +582,8 @@ bool GlRenderer::Impl::Init(std::string& error) {
     if (!LinkLit(flat, kFlatFragment, nullptr, "#version 330 core\n#define SKINNED 0\n", error)) return false;
     const std::string depthPlain = std::string("#version 330 core\n#define SKINNED 0\n") + kSkinning;
     const std::string depthSkinned = std::string("#version 330 core\n#define SKINNED 1\n") + kSkinning;
-    if (!(depthProg = Link(kDepthVertex, kDepthFragment, error, nullptr, depthPlain.c_str()))) return false;
-    if (!(depthSkinProg = Link(kDepthVertex, kDepthFragment, error, nullptr, depthSkinned.c_str()))) return false;
+    if (!(depthProg = LinkProgram(kDepthVertex, kDepthFragment, error, nullptr, depthPlain.c_str()))) return false;
+    if (!(depthSkinProg = LinkProgram(kDepthVertex, kDepthFragment, error, nullptr, depthSkinned.c_str()))) return false;
     depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
     depthSkinJointBase = glGetUniformLocation(depthSkinProg, "uJointBase");
     glUseProgram(depthSkinProg);
@@ -641,9 +599,9 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(11, 1, 1, 1, 1);
-    if (!(skyProg = Link(kSkyVertex, kSkyFragment, error))) return false;
-    if (!(uiProg = Link(kUiVertex, kUiFragment, error))) return false;
-    if (!(quadProg = Link(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
+    if (!(skyProg = LinkProgram(kSkyVertex, kSkyFragment, error))) return false;
+    if (!(uiProg = LinkProgram(kUiVertex, kUiFragment, error))) return false;
+    if (!(quadProg = LinkProgram(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
     if (!particles.Init(error)) return false;
     quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
     quadTex = glGetUniformLocation(quadProg, "uTex");
@@ -720,7 +678,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
 bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* prefix, const std::string& vsPrefix, std::string& error) {
     const std::string vs = vsPrefix + kSkinning;
-    if (!(p.prog = Link(kLitVertex, fragment, error, prefix, vs.c_str()))) return false;
+    if (!(p.prog = LinkProgram(kLitVertex, fragment, error, prefix, vs.c_str()))) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.prog, n); };
     p.viewProj = loc("uViewProj");
     p.shadowMatrix = loc("uShadowMatrix");
@@ -770,7 +728,7 @@ GlRenderer::Impl::CompositeProgram* GlRenderer::Impl::CompositeFor(bool fxaa, in
     const std::string prefix = std::string("#version 330 core\n#define FXAA ") + (fxaa ? "1" : "0") + "\n#define MODE " +
                                std::to_string(std::clamp(mode, 0, 3)) + "\n";
     std::string error;
-    if (!(p.prog = Link(kScreenVertex, kCompositeFragment, error, prefix.c_str()))) {
+    if (!(p.prog = LinkProgram(kScreenVertex, kCompositeFragment, error, prefix.c_str()))) {
         Log::Error("Renderer: " + error);
         p.failed = true;
         return nullptr;
