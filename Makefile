@@ -1,6 +1,7 @@
 # The two set-up commands. Both install missing system packages first.
 #   make run   - build Release and run the game
-#   make test  - build Debug with AddressSanitizer + UBSan and run every test
+#   make test  - build Debug with AddressSanitizer + UBSan (line tables only,
+#                which keeps the checkouts small) and run every test
 #                (the benchmarks are built by make bench, in Release)
 # Extra: make bench (Release benchmarks), make drive (the headless driver),
 # make clang (build and test with clang++), make fuzz (every fuzz target for
@@ -31,7 +32,7 @@ release: deps
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 debug: deps
-	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIFLEMAN_SANITIZE=ON -DRIFLEMAN_BENCH=OFF >/dev/null
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DRIFLEMAN_SANITIZE=ON -DRIFLEMAN_BENCH=OFF >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
 run: release
