@@ -76,6 +76,18 @@ TEST_F(DriverLineTest, DeepExpectationsAreComparedWithinTheLimit) {
     EXPECT_EQ(r.problem, "expected " + v);
 }
 
+TEST_F(DriverLineTest, TextChecksLookForTheTextInTheValue) {
+    // {"op":"scene"} answers {"index":...,"name":"..."}: "name" is in it, "whiz" is not.
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"op": "scene", "expect_contains": "name"})", ""},
+        {R"({"op": "scene", "expect_contains": "whiz"})", "value does not contain \"whiz\""},
+        {R"({"op": "scene", "expect_not_contains": "whiz"})", ""},
+        {R"({"op": "scene", "expect_not_contains": "name"})", "value contains \"name\""},
+        {R"({"op": "nonsense", "expect_not_contains": "name"})", "command failed"},
+    };
+    for (const auto& [line, problem] : cases) EXPECT_EQ(Automation::RunLine(line, false).problem, problem) << line;
+}
+
 // ---- the driver process ----
 
 struct DriveResult {

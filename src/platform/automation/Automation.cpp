@@ -142,17 +142,21 @@ Automation::LineResult RunLineUnguarded(std::string_view line, bool check) {
     }
     Json cmd;
     Json reply;
-    Json expect, expectError, expectContains;
+    Json expect, expectError, expectContains, expectNotContains;
     std::string error;
     if (!ParseJson(line, cmd, error)) {
         reply = Json{{"ok", false}, {"error", "malformed command: " + error}};
     } else {
         // Scenario expectations are checked here, never passed on.
         if (cmd.is_object()) {
-            for (const char* k : {"expect", "expect_error", "expect_contains"}) {
+            const std::pair<const char*, Json*> checks[] = {{"expect", &expect},
+                                                             {"expect_error", &expectError},
+                                                             {"expect_contains", &expectContains},
+                                                             {"expect_not_contains", &expectNotContains}};
+            for (const auto& [k, into] : checks) {
                 auto it = cmd.find(k);
                 if (it == cmd.end()) continue;
-                (std::string(k) == "expect" ? expect : std::string(k) == "expect_error" ? expectError : expectContains) = *it;
+                *into = *it;
                 cmd.erase(k);
             }
         }
@@ -167,12 +171,14 @@ Automation::LineResult RunLineUnguarded(std::string_view line, bool check) {
         if (ok) out.problem = "expected an error";
         else if (expectError.is_string() && replyError.find(expectError.get<std::string>()) == std::string::npos)
             out.problem = "error does not mention " + DumpJson(expectError);
-    } else if (!ok && (!expect.is_null() || !expectContains.is_null() || check)) {
+    } else if (!ok && (!expect.is_null() || !expectContains.is_null() || !expectNotContains.is_null() || check)) {
         out.problem = "command failed";
     } else if (!expect.is_null() && !Automation::Matches(value ? *value : Json(), expect)) {
         out.problem = "expected " + DumpJson(expect);
     } else if (expectContains.is_string() && DumpJson(value ? *value : Json()).find(expectContains.get<std::string>()) == std::string::npos) {
         out.problem = "value does not contain " + DumpJson(expectContains);
+    } else if (expectNotContains.is_string() && DumpJson(value ? *value : Json()).find(expectNotContains.get<std::string>()) != std::string::npos) {
+        out.problem = "value contains " + DumpJson(expectNotContains);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/framework/AI.h"
 #include "platform/framework/Blast.h"
+#include "platform/framework/FPSPlayer.h"
 #include "platform/framework/FrameworkHooks.h"
 
 namespace rifle {
@@ -24,6 +25,9 @@ void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
         .field("range", &NPCAttack::range)
         .field("tauntInterval", &NPCAttack::tauntInterval)
         .field("fireSound", &NPCAttack::fireSound)
+        .field("whizSounds", &NPCAttack::whizSounds)
+        .field("missSpread", &NPCAttack::missSpread)
+        .field("nearMiss", &NPCAttack::nearMiss)
         .field("tauntSound", &NPCAttack::tauntSound)
         .field("audioSource", &NPCAttack::audioSource)
         .field("muzzle", &NPCAttack::muzzle)
@@ -78,7 +82,19 @@ void NPCAttack::Shoot(GameObject* target) {
     if (tracer.valid() && d > 1e-4f) Instantiate(tracer, from, QuatLookRotation((at - from) / d));
     // Halved at 30 m, never below a sixth.
     const float f = d <= 10.0f ? 1.0f : std::max(1.0f / 6.0f, 1.0f - 0.5f * (d - 10.0f) / 20.0f);
-    if (Random::value() > accuracy * f) return;
+    const float chance = accuracy * f;
+    if (const float roll = Random::value(); roll > chance) {
+        // The miss's distance from the head follows the roll (no further draw
+        // on the random numbers the fights hang on).
+        if (whizSounds.empty() || !target->GetComponentInParent<FPSPlayer>()) return;
+        const float off = missSpread * (0.25f + 0.75f * (roll - chance) / std::max(1e-4f, 1.0f - chance));
+        if (off > nearMiss) return;
+        const Vec3 head = at + Vec3(0, 0.7f, 0);
+        Vec3 side = glm::cross(d > 1e-4f ? (at - from) / d : Vec3(0, 0, 1), Vec3(0, 1, 0));
+        side = glm::length(side) > 1e-4f ? glm::normalize(side) : Vec3(1, 0, 0);
+        AudioSource::PlayClipAtPoint(whizSounds[rounds_ % whizSounds.size()], head + side * (rounds_ % 2 ? off : -off));
+        return;
+    }
     ++hits_;
     Vec3 dir = d > 1e-4f ? (at - from) / d : transform()->forward();
     DealDamage(target, Blow{damage, dir, from, gameObject(), false, false, 1.0f});

@@ -4,6 +4,7 @@
 // with distance (accuracy at 10 m, halved at 30 m) and deals damage the
 // framework's way. Taunts now and then. Switched on and off on its own.
 
+#include <vector>
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -27,6 +28,11 @@ public:
     float range = 30.0f;
     float tauntInterval = 9.0f;
     AudioClipRef fireSound;
+    // A miss passes the target's head `missSpread` / 4 to `missSpread` metres
+    // off; within `nearMiss` of the player's head it whizzes by (clips in turn).
+    std::vector<AudioClipRef> whizSounds;
+    float missSpread = 4.0f;
+    float nearMiss = 1.5f;
     AudioClipRef tauntSound;
     Ref<AudioSource> audioSource;
     Ref<Transform> muzzle;
