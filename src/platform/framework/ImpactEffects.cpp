@@ -14,6 +14,8 @@ RIFLEMAN_COMPONENT(ImpactEffects);
 
 void ImpactEffects::Describe(TypeInfo<ImpactEffects>& t) {
     t.field("sand", &ImpactEffects::sand)
+        .field("dirt", &ImpactEffects::dirt)
+        .field("grass", &ImpactEffects::grass)
         .field("stone", &ImpactEffects::stone)
         .field("metal", &ImpactEffects::metal)
         .field("wood", &ImpactEffects::wood)
@@ -45,6 +47,8 @@ std::string ImpactEffects::SurfaceOf(const GameObject* hit) const {
 
 const Template* ImpactEffects::For(const std::string& kind) const {
     if (kind == "sand") return &sand;
+    if (kind == "dirt") return &dirt;
+    if (kind == "grass") return &grass;
     if (kind == "stone") return &stone;
     if (kind == "metal") return &metal;
     if (kind == "wood") return &wood;

@@ -4,8 +4,9 @@
 // "flesh"; anything else `defaultSurface`) at the hit point, turned to face
 // out of the surface along its normal, and plays that surface's impact clip
 // there (3D, effects bus). The same table gives each surface its footstep
-// clips, so the effects and the sounds of a surface never disagree. The
-// first active one in the scene serves; with none, shots leave nothing.
+// clips, so the effects and the sounds of a surface never disagree. A
+// surface with no clip of its own (dirt has none) sounds as the default one.
+// The first active one in the scene serves; with none, shots leave nothing.
 
 #include <string>
 
@@ -24,7 +25,7 @@ class Transform;
 
 class ImpactEffects : public Component {
 public:
-    Template sand, stone, metal, wood, water, flesh;
+    Template sand, dirt, grass, stone, metal, wood, water, flesh;
     // Impact clips, per surface.
     AudioClipRef sandHit, stoneHit, metalHit, woodHit, waterHit, fleshHit, grassHit;
     // Footstep clips, per surface (one picked at random a step).

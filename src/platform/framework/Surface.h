@@ -1,7 +1,8 @@
 #pragma once
-// What a collider is made of, for the effects a shot leaves on it: "sand",
-// "stone", "metal", "wood", "water" or "flesh" (any other name falls back to
-// the scene's default). Found on the object hit or the nearest above it.
+// What a collider is made of, for the effects a shot leaves on it and the
+// sound of steps on it: "sand", "dirt", "grass", "stone", "metal", "wood",
+// "water" or "flesh" (any other name falls back to the scene's default).
+// Found on the object hit or the nearest above it.
 
 #include <string>
 
