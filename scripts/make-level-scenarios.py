@@ -12,7 +12,8 @@ the game-over panel shows and nothing is paid or unlocked.
 
 Run it from the repository root after changing who stands where in a level
 template (scenes/templates/*Level*.template.json): the last target must be
-in the player's view from the level's start (or from `moveTo`).
+in the player's view from the level's start (or from `moveTo`), so not
+behind a C4 wall's yard.
 """
 
 import json
@@ -27,9 +28,9 @@ PER_KILL = 600
 SCENES = {
     "DesertMode": ("Desert", 0, 2, [("Guard0", None), ("Sniper5", None), ("Sniper7", None),
                                     ("Guard7", None), ("Guard10", None), ("Guard0", None)]),
-    "JungleMode": ("Jungle", 1, 1, [("Guard0", None), ("Guard0", None), ("Guard1", None),
-                                    ("Guard4", None), ("Guard3", None), ("Guard0", None)]),
-    "GamePlay": ("Compound", 2, 2, [("Guard0", [-14, 1, -32]), ("Guard1", None), ("Guard3", None),
+    "JungleMode": ("Jungle", 1, 1, [("Guard0", None), ("Guard0", None), ("Guard3", None),
+                                    ("Guard4", None), ("Guard3", None), ("Guard3", None)]),
+    "GamePlay": ("Compound", 2, 2, [("Guard0", [-14, 1, -32]), ("Guard1", None), ("Guard7", None),
                                     ("Guard0", None), ("Guard10", [-20, 1, 0]), ("Guard2", None)]),
 }
 # Levels lost by time-out (the rest by blows on the player).
