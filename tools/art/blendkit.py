@@ -110,6 +110,15 @@ class Part:
         """The mesh object: flat-shaded, one vertex colour a face, one vertex group a bone."""
         self.bm.faces.ensure_lookup_table()
         bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
+        # Faces in an order of their own: bmesh's sphere welds its seam
+        # through tables keyed by memory address, so the order it leaves
+        # (and the exporter's triangle order after it) changes from run to run.
+        col, grp = self.col_layer, self.grp_layer
+        self.bm.faces.index_update()
+        order = sorted(self.bm.faces, key=lambda f: (f[grp], f[col], tuple(tuple(l.vert.co) for l in f.loops)))
+        rank = {f.index: i for i, f in enumerate(order)}
+        self.bm.faces.sort(key=lambda f: rank[f.index])
+        self.bm.faces.index_update()
         mesh = bpy.data.meshes.new(name)
         self.bm.faces.ensure_lookup_table()
         face_colors = [self.colors[f[self.col_layer]] for f in self.bm.faces]
