@@ -99,9 +99,16 @@ class Part:
             low = [v for v in verts if v.co.z < cz - 1e-5]
             bmesh.ops.delete(self.bm, geom=low, context='VERTS')
             verts = [v for v in verts if v.is_valid]
-            edges = [e for v in verts for e in v.link_edges if len(e.link_faces) == 1]
-            if edges:
-                bmesh.ops.edgeloop_fill(self.bm, edges=list(set(edges)))
+            rim = {v for v in verts for e in v.link_edges if len(e.link_faces) == 1}
+            if len(rim) >= 3:
+                # The cap below, facing down: its corners clockwise seen from
+                # above, from the same corner each run (a fill of the rim's
+                # edges starts wherever memory order puts it, and the face's
+                # normal changes in its last bits with the corner).
+                cx = sum(v.co.x for v in rim) / len(rim)
+                cy = sum(v.co.y for v in rim) / len(rim)
+                ring = sorted(rim, key=lambda v: -math.atan2(v.co.y - cy, v.co.x - cx))
+                self.bm.faces.new(ring)
         faces = list({f for v in verts if v.is_valid for f in v.link_faces})
         faces.sort(key=lambda f: min(v.index for v in f.verts) if f.is_valid else 0)
         self._add_faces(faces, color, bone)
