@@ -135,7 +135,9 @@ TEST_F(AnimatorTest, BadParameterDeclarationsFailTheLoad) {
 // States picked by parameters: a soldier whose Leg a walk turns 90° about X
 // (fading in over 0.5 s), an upper-body aim that turns the Arm under Spine
 // 90° about Y (and would turn the Leg, which its layer leaves alone), a
-// one-shot flinch on a trigger and a death that overrides it.
+// one-shot flinch on a trigger and a death that overrides it, and an
+// upper-body recoil on a trigger (0.3 s, the Arm turned about X) listed
+// before the aim.
 class AnimatorStatesTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -146,12 +148,14 @@ protected:
         };
         const std::string still = R"({"bone": "Leg", "rotation": [[0, 0, 0, 0, 1]]}, {"bone": "Arm", "rotation": [[0, 0, 0, 0, 1]]})";
         LoadScene(R"({"objects": [{"name": "Soldier", "components": [{"type": "Animator", "upperBodyRoot": "Spine", "defaultState": "Idle",
-            "parameters": {"Walk": false, "Aim": false, "Hit": "trigger", "Dead": false},
+            "parameters": {"Walk": false, "Aim": false, "Hit": "trigger", "Fire": "trigger", "Dead": false},
             "states": [
               {"name": "Dead", "when": "Dead", "clip": {"name": "Dead", "length": 1, "bones": [)" + turn("Leg", "y") + R"(]}, "loop": false, "fade": 0},
               {"name": "Hit", "when": "Hit", "clip": {"name": "Hit", "length": 0.4, "bones": [)" + still + R"(]}, "loop": false, "fade": 0},
               {"name": "Walk", "when": "Walk", "clip": {"name": "Walk", "length": 1, "bones": [)" + turn("Leg", "x") + R"(]}, "fade": 0.5},
               {"name": "Idle", "clip": {"name": "Idle", "length": 1, "bones": [)" + still + R"(]}},
+              {"name": "Fire", "when": "Fire", "layer": 1, "loop": false, "fade": 0.05,
+               "clip": {"name": "Fire", "length": 0.3, "bones": [)" + turn("Arm", "x") + R"(]}},
               {"name": "Aim", "when": "Aim", "layer": 1, "fade": 0.25,
                "clip": {"name": "Aim", "length": 1, "bones": [)" + turn("Arm", "y") + ", " + turn("Leg", "y") + R"(]}}]}],
           "children": [{"name": "Hips", "children": [{"name": "Spine", "children": [{"name": "Arm"}]}, {"name": "Leg"}]}]}]})");
@@ -219,6 +223,32 @@ TEST_F(AnimatorStatesTest, TriggeredOneShotPlaysToItsEndUnlessAnEarlierStateIsPi
     EXPECT_EQ(animator->currentState(), "Dead");
     Frames(120);
     EXPECT_EQ(animator->currentState(), "Dead");
+}
+
+// A walking soldier's recoil on the upper layer plays out whole, at full
+// weight, whether he aims (a held state listed after it) or not, and the
+// aim (or the arm's own pose) comes back after it.
+TEST_F(AnimatorStatesTest, UpperBodyOneShotPlaysToItsEndOverAHeldAim) {
+    animator->SetBool("Walk", true);
+    for (bool aiming : {true, false}) {
+        SCOPED_TRACE(aiming ? "aiming" : "not aiming");
+        animator->SetBool("Aim", aiming);
+        Frames(30);
+        animator->SetTrigger("Fire");
+        Frames(6);
+        EXPECT_EQ(animator->upperBodyState(), "Fire");
+        EXPECT_EQ(animator->upperBodyWeight(), 1.0f);
+        EXPECT_NEAR(Degrees(arm->localRotation()), 90, 0.1);  // the recoil's turn alone
+        EXPECT_LT(std::fabs((arm->localRotation() * kVecForward).x), 1e-3f);
+        Frames(12);  // 0.3 s in
+        EXPECT_EQ(animator->upperBodyState(), "Fire");
+        Frames(4);
+        EXPECT_EQ(animator->upperBodyState(), aiming ? "Aim" : "");
+        Frames(30);
+        EXPECT_NEAR(Degrees(arm->localRotation()), aiming ? 90 : 0, 0.1);
+        animator->SetBool("Aim", false);
+        Frames(30);
+    }
 }
 
 }  // namespace

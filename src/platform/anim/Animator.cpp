@@ -281,7 +281,12 @@ void Animator::RestoreUnderUpper() {
 
 void Animator::UpdateUpper(float dt) {
     bool byTrigger = false;
-    const int pick = Select(1, byTrigger);
+    int pick = Select(1, byTrigger);
+    // A triggered one-shot (a shot's recoil, a reload) plays to its end
+    // unless a state listed before it is picked, as on the base layer: a
+    // held aim listed after it waits.
+    if (upperState_ >= 0 && upperHeld_ && upperClip_ && upperTime_ < upperClip_->length && (pick < 0 || pick > upperState_))
+        pick = upperState_;
     if (pick >= 0 && pick != upperState_) {
         const AnimatorState& s = states_[static_cast<size_t>(pick)];
         if (byTrigger)
@@ -304,12 +309,6 @@ void Animator::UpdateUpper(float dt) {
             }
         }
         upperFree_.clear();
-    } else if (upperState_ >= 0 && pick < 0 && upperHeld_ && upperClip_ && upperTime_ < upperClip_->length) {
-        // A triggered one-shot (a shot's recoil) plays out before the layer fades.
-        upperTime_ += dt;
-        RestoreUnderUpper();
-        Blend(*upperClip_, Wrap(*upperClip_, upperTime_), upperBones_, upperWeight_);
-        return;
     } else {
         upperTime_ += dt;
     }

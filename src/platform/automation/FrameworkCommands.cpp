@@ -10,6 +10,7 @@
 #include "platform/framework/ExplosiveObject.h"
 #include "platform/framework/FPSPlayer.h"
 #include "platform/framework/LocationDamage.h"
+#include "platform/framework/NPCAttack.h"
 #include "platform/framework/PlayerWeapons.h"
 #include "platform/framework/SmoothMouseLook.h"
 #include "platform/framework/WeaponBehavior.h"
@@ -159,12 +160,17 @@ RIFLEMAN_DRIVER_COMMAND("ai", [](const Json& cmd) -> Json {
     if (!ai) ai = go->GetComponentInParent<AI>();
     if (!ai) throw CommandError(ObjectPath(go) + " has no AI");
     auto* c = ai->GetComponent<CharacterDamage>();
+    NPCAttack* gun = ai->npcAttack.get();
+    const bool magazine = gun && gun->magazineSize > 0;
     return Json{{"state", ai->stateName()},
                 {"targetVisible", ai->targetVisible},
                 {"huntPlayer", ai->huntPlayer},
                 {"followPlayer", ai->followPlayer},
                 {"patrolIndex", ai->patrolIndex},
                 {"hitPoints", c ? Json(c->hitPoints) : Json(nullptr)},
+                {"ammo", magazine ? Json(gun->ammo()) : Json(nullptr)},
+                {"reloading", gun && gun->reloading()},
+                {"atCover", ai->atCover()},
                 {"position", ValueTraits<Vec3>::Write(ai->transform()->position())}};
 });
 

@@ -69,6 +69,8 @@ void AI::Describe(TypeInfo<AI>& t) {
         .field("thinkInterval", &AI::thinkInterval)
         .field("farDistance", &AI::farDistance)
         .field("patrolWait", &AI::patrolWait)
+        .field("coverReach", &AI::coverReach)
+        .field("coverHeight", &AI::coverHeight)
         .field("sightMask", &AI::sightMask)
         .field("patrolPoints", &AI::patrolPoints)
         .field("patrolIndex", &AI::patrolIndex)
@@ -107,6 +109,10 @@ void AI::Start() {
 }
 
 bool AI::readyToShoot() const { return targetVisible && seenFor_ >= reactionTime; }
+
+bool AI::crouching() const {
+    return atCover_ && state_ == AIState::Attack && npcAttack && npcAttack->reloading();
+}
 
 Vec3 AI::Eyes() const { return transform()->position() + Vec3(0, eyeHeight, 0); }
 
@@ -150,6 +156,7 @@ void AI::OnHurt(Vec3 from) {
 
 void AI::OnDeath() {
     state_ = AIState::Dead;
+    atCover_ = false;
     targetVisible = false;
     target_.reset();
     Stop();
@@ -228,6 +235,20 @@ void AI::Face(const Vec3& p, float dt) {
     transform()->SetRotation(glm::slerp(transform()->rotation(), want, k));
 }
 
+// Something solid (not a character) within coverReach towards p, low
+// enough to duck behind.
+bool AI::CoverToward(const Vec3& p) const {
+    const Vec3 me = transform()->position();
+    Vec3 to{p.x - me.x, 0, p.z - me.z};
+    const float len = glm::length(to);
+    if (len < 1e-3f) return false;
+    RaycastHit hit;
+    if (!RaycastSkipping(me + Vec3(0, coverHeight, 0), to / len, std::min(coverReach, len), sightMask, transform(), hit))
+        return false;
+    GameObject* g = hit.gameObject;
+    return g && !g->GetComponentInParent<CharacterDamage>() && !g->GetComponentInParent<FPSPlayer>();
+}
+
 // The way out of a crowd: away from the characters closer than kSpacing
 // (zero when there are none).
 Vec3 AI::CrowdAway(const Vec3& me) const {
@@ -253,6 +274,7 @@ void AI::Think() {
         lastSeen_ = t->transform()->position();
         hasLastSeen_ = true;
     }
+    atCover_ = false;
     if (state_ == AIState::Flinch) return;
     const Vec3 me = transform()->position();
     GameObject* player = playerObj.get();
@@ -270,6 +292,7 @@ void AI::Think() {
             MoveTo(me + crowd * kSpacing, walkSpeed);
         } else {
             Stop();
+            atCover_ = CoverToward(lastSeen_);
         }
         return;
     }
@@ -401,6 +424,7 @@ void AI::SetAnim() {
     a->SetBool("Walk", moving && !running);
     a->SetBool("Run", running);
     a->SetBool("Aim", state_ == AIState::Attack);
+    a->SetBool("Crouch", !moving && crouching());
 }
 
 }  // namespace rifle

@@ -14,6 +14,9 @@
 // side); the player is faction 1. Sight: within sightRange and half of
 // fieldOfView of the facing, and a clear ray from the eyes; the maySeeTarget
 // hook has the last word. Far characters think less often.
+// Cover: an attacker holding its ground with something solid within
+// coverReach between it and its target at coverHeight (a low wall, crates)
+// is at cover, and crouches behind it while its gun reloads ("Crouch").
 
 #include <string>
 #include <vector>
@@ -55,11 +58,13 @@ public:
     float thinkInterval = 0.1f;   // seconds between decisions nearby
     float farDistance = 60.0f;    // beyond it, thinks at a quarter of the rate
     float patrolWait = 2.0f;
+    float coverReach = 1.5f;      // metres ahead that cover must stand within
+    float coverHeight = 0.8f;     // the height a low wall covers (a crouched soldier's head)
     int sightMask = ~(1 << 2);
     std::vector<Ref<Transform>> patrolPoints;
     int patrolIndex = 0;          // the patrol point walked to (or waited at) now
 
-    Ref<Animator> animator;       // the model's (frozen during a scripted shot): Walk, Run, Aim, Hit, Dead set here
+    Ref<Animator> animator;       // the model's (frozen during a scripted shot): Walk, Run, Aim, Crouch, Hit, Dead set here
     Ref<NavMeshAgent> agent;
     Ref<NPCAttack> npcAttack;
     Ref<CharacterDamage> characterDamage;
@@ -71,6 +76,10 @@ public:
     GameObject* target() const { return target_.get(); }
     // True once the target has been in view for reactionTime.
     bool readyToShoot() const;
+    // Holding its ground behind cover from its target (see above), and
+    // crouched there.
+    bool atCover() const { return atCover_; }
+    bool crouching() const;
     // Hears a noise (a shot) at a point.
     void HearNoise(Vec3 where);
     // A blow from `from` (a flinch, then hunting).
@@ -91,6 +100,7 @@ public:
 private:
     void Think();
     Vec3 CrowdAway(const Vec3& me) const;
+    bool CoverToward(const Vec3& p) const;
     GameObject* PickTarget(bool& visible);
     bool CanSee(GameObject* other, Vec3& aimPoint) const;
     Vec3 Eyes() const;
@@ -113,6 +123,7 @@ private:
     Vec3 moveGoal_{0, 0, 0};
     float moveSpeed_ = 0;
     bool moving_ = false;
+    bool atCover_ = false;
     bool registered_ = false;
     Vec3 lastPos_{0, 0, 0};
     bool hasLastPos_ = false;

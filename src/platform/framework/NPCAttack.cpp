@@ -24,11 +24,14 @@ void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
         .field("accuracy", &NPCAttack::accuracy)
         .field("range", &NPCAttack::range)
         .field("tauntInterval", &NPCAttack::tauntInterval)
+        .field("magazineSize", &NPCAttack::magazineSize)
+        .field("reloadTime", &NPCAttack::reloadTime)
         .field("fireSound", &NPCAttack::fireSound)
         .field("whizSounds", &NPCAttack::whizSounds)
         .field("missSpread", &NPCAttack::missSpread)
         .field("nearMiss", &NPCAttack::nearMiss)
         .field("tauntSound", &NPCAttack::tauntSound)
+        .field("reloadSound", &NPCAttack::reloadSound)
         .field("audioSource", &NPCAttack::audioSource)
         .field("muzzle", &NPCAttack::muzzle)
         .field("muzzleFlash", &NPCAttack::muzzleFlash)
@@ -51,6 +54,12 @@ void NPCAttack::Update() {
         tauntClock_ = 0;
         if (audioSource) audioSource->PlayOneShot(tauntSound);
     }
+    if (reloadClock_ > 0) {
+        // A reload once begun runs to its end, target or not.
+        if ((reloadClock_ -= dt) > 0) return;
+        reloadClock_ = 0;
+        spent_ = 0;
+    }
     if (!target || !mind->readyToShoot()) {
         clock_ = std::min(clock_, 0.0f);
         inBurst_ = 0;
@@ -58,7 +67,17 @@ void NPCAttack::Update() {
     }
     clock_ -= dt;
     if (clock_ > 0) return;
+    const int before = rounds_;
     Shoot(target);
+    if (magazineSize > 0 && rounds_ > before && ++spent_ >= magazineSize) {
+        // The magazine is empty: the burst ends with it.
+        inBurst_ = 0;
+        clock_ = 0;
+        reloadClock_ = std::max(reloadTime, 1e-3f);
+        if (Animator* a = mind->animator.get(); a && a->isActiveAndEnabled()) a->SetTrigger("Reload");
+        if (audioSource && reloadSound) audioSource->PlayOneShot(reloadSound);
+        return;
+    }
     if (++inBurst_ >= burstLength) {
         inBurst_ = 0;
         clock_ = burstPause;

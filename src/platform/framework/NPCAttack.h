@@ -3,6 +3,8 @@
 // is ready, fires bursts at it. Each round hits with a chance that falls
 // with distance (accuracy at 10 m, halved at 30 m) and deals damage the
 // framework's way. Taunts now and then. Switched on and off on its own.
+// With a magazine (magazineSize above 0) it reloads once the magazine is
+// empty: the model's Reload, the reload sound, and no round for reloadTime.
 
 #include <vector>
 #include "platform/audio/AudioClip.h"
@@ -27,6 +29,8 @@ public:
     float accuracy = 0.55f;       // hit chance at 10 m
     float range = 30.0f;
     float tauntInterval = 9.0f;
+    int magazineSize = 0;         // rounds between reloads; 0: never reloads
+    float reloadTime = 2.0f;      // seconds
     AudioClipRef fireSound;
     // A miss passes the target's head `missSpread` / 4 to `missSpread` metres
     // off; within `nearMiss` of the player's head it whizzes by (clips in turn).
@@ -34,6 +38,7 @@ public:
     float missSpread = 4.0f;
     float nearMiss = 1.5f;
     AudioClipRef tauntSound;
+    AudioClipRef reloadSound;
     Ref<AudioSource> audioSource;
     Ref<Transform> muzzle;
     Template muzzleFlash;         // spawned under the muzzle each round
@@ -42,6 +47,10 @@ public:
 
     int roundsFired() const { return rounds_; }
     int hits() const { return hits_; }
+    // Rounds left in the magazine (0 when it has none), and
+    // whether a reload is under way.
+    int ammo() const { return magazineSize > 0 ? magazineSize - spent_ : 0; }
+    bool reloading() const { return reloadClock_ > 0; }
 
     void Awake() override;
     void Update() override;
@@ -56,6 +65,8 @@ private:
     float tauntClock_ = 0;
     int rounds_ = 0;
     int hits_ = 0;
+    int spent_ = 0;            // rounds fired from this magazine
+    float reloadClock_ = 0;    // seconds of reload left
 };
 
 }  // namespace rifle

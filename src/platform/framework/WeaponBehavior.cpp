@@ -130,7 +130,7 @@ void WeaponBehavior::OnEnable() {
 
 void WeaponBehavior::Animate() {
     // What the gun in hand does: aiming down the sights while the zoom is
-    // held, walking or sprinting with the player.
+    // held, walking or sprinting with the player, crouched with the player.
     Animator* a = viewAnimator.get();
     if (!a || !a->isActiveAndEnabled()) return;
     FPSPlayer* p = weapons && weapons->player ? weapons->player.get() : nullptr;
@@ -139,6 +139,7 @@ void WeaponBehavior::Animate() {
     a->SetBool("Aim", input && input->zoomHold);
     a->SetBool("Sprint", moving && p->sprinting());
     a->SetBool("Walk", moving && !p->sprinting());
+    a->SetBool("Crouch", p && p->crouched());
 }
 
 void WeaponBehavior::OnDisable() {
