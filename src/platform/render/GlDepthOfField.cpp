@@ -4,48 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/render/GlProgram.h"
+#include "platform/engine/Log.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/ShaderLoader.h"
 
 namespace rifle {
-namespace {
-
-const char* kVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uColor;
-uniform sampler2D uDepth;
-uniform vec2 uNearFar;
-uniform vec3 uFocus;  // distance, range, blur in pixels
-uniform vec2 uTexel;
-out vec4 fragColor;
-float Linear(float d) {
-    float z = d * 2.0 - 1.0;
-    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
-}
-void main() {
-    float z = Linear(texture(uDepth, vUv).r);
-    float coc = clamp(abs(z - uFocus.x) / max(uFocus.y, 1e-3), 0.0, 1.0) * uFocus.z;
-    vec4 sum = texture(uColor, vUv);
-    const vec2 taps[8] = vec2[8](vec2(1, 0), vec2(0.707, 0.707), vec2(0, 1), vec2(-0.707, 0.707),
-                                 vec2(-1, 0), vec2(-0.707, -0.707), vec2(0, -1), vec2(0.707, -0.707));
-    for (int i = 0; i < 8; ++i) sum += texture(uColor, vUv + taps[i] * coc * uTexel);
-    fragColor = vec4(sum.rgb / 9.0, 1.0);
-}
-)";
-
-}  // namespace
-
 struct GlDepthOfField::Impl {
     bool tried = false;
+    const ShaderLoader* shaders = nullptr;
     GLuint prog = 0, vao = 0, fbo = 0, color = 0, depth = 0;
     GLint uColor = -1, uDepth = -1, uNearFar = -1, uFocus = -1, uTexel = -1;
     int w = 0, h = 0;
@@ -53,8 +19,11 @@ struct GlDepthOfField::Impl {
     bool Link() {
         tried = true;
         std::string error;
-        prog = LinkProgram(kVertex, kFragment, error);
-        if (!prog) return false;
+        prog = shaders ? shaders->Program("screen.vert", "dof.frag", {}, error) : 0;
+        if (!prog) {
+            Log::Error("Renderer: depth of field: " + (shaders ? error : std::string("no shaders")));
+            return false;
+        }
         uColor = glGetUniformLocation(prog, "uColor");
         uDepth = glGetUniformLocation(prog, "uDepth");
         uNearFar = glGetUniformLocation(prog, "uNearFar");
@@ -93,6 +62,8 @@ struct GlDepthOfField::Impl {
 
 GlDepthOfField::GlDepthOfField() : impl_(std::make_unique<Impl>()) {}
 GlDepthOfField::~GlDepthOfField() = default;  // GL objects go with the context
+
+void GlDepthOfField::Init(const ShaderLoader& shaders) { impl_->shaders = &shaders; }
 
 void GlDepthOfField::Apply(float nearClip, float farClip, float focusDistance, float focusRange, float maxBlur, RenderStats& stats) {
     Impl& m = *impl_;

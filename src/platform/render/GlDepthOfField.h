@@ -10,12 +10,15 @@
 namespace rifle {
 
 struct RenderStats;
+class ShaderLoader;
 
 class GlDepthOfField {
 public:
     GlDepthOfField();
     ~GlDepthOfField();
-    // Linked on first use; false (and no pass) when that fails.
+    // The files its program is built from (kept), on first use.
+    void Init(const ShaderLoader& shaders);
+    // Linked on first use; no pass when that fails (logged once).
     void Apply(float nearClip, float farClip, float focusDistance, float focusRange, float maxBlur, RenderStats& stats);
 
 private:

@@ -9,80 +9,18 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Engine.h"
-#include "platform/render/GlProgram.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleWorld.h"
+#include "platform/render/ShaderLoader.h"
 
 namespace rifle {
 namespace {
 
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 aPosSize;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 aVelRot;
-layout(location = 3) in vec2 aFrameTail;
-uniform mat4 uView;
-uniform mat4 uProj;
-uniform float uStretch;
-uniform vec2 uTiles;
-out vec2 vUv;
-out vec4 vColor;
-out float vViewZ;
-void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-    vec4 c = uView * vec4(aPosSize.xyz, 1.0);
-    float size = aPosSize.w;
-    vec2 off;
-    vec3 vv = mat3(uView) * aVelRot.xyz;
-    float l = length(vv.xy);
-    if (uStretch > 0.0 && l > 1e-4) {
-        vec2 d = vv.xy / l;
-        vec2 n = vec2(-d.y, d.x);
-        // The head at the particle, the tail behind it (no longer than the way it has come).
-        float len = size + aFrameTail.y;
-        off = d * (corner.y * 0.5 - 0.5) * len + d * size * 0.5 + n * corner.x * size * 0.5;
-    } else {
-        float s = sin(aVelRot.w), k = cos(aVelRot.w);
-        off = mat2(k, s, -s, k) * corner * size * 0.5;
-    }
-    c.xy += off;
-    gl_Position = uProj * c;
-    vViewZ = -c.z;
-    float col = mod(aFrameTail.x, uTiles.x);
-    float row = floor(aFrameTail.x / uTiles.x);
-    vUv = (vec2(col, uTiles.y - 1.0 - row) + (corner * 0.5 + 0.5)) / uTiles;
-    vColor = aColor;
-}
-)";
-
-const char* kParticleFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vViewZ;
-uniform sampler2D uTex;
-uniform sampler2D uDepth;
-uniform vec2 uNearFar;
-uniform float uSoftDistance;
-uniform int uAdditive;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uTex, vUv) * vColor;
-#ifdef SOFT
-    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0;
-    float n = uNearFar.x, f = uNearFar.y;
-    float scene = 2.0 * n * f / (f + n - d * (f - n));
-    c.a *= clamp((scene - vViewZ) / uSoftDistance, 0.0, 1.0);
-#endif
-    if (uAdditive == 1) fragColor = vec4(c.rgb * c.a, 0.0);
-    else fragColor = c;
-}
-)";
-
-GLuint LinkParticles(bool soft, std::string& error) {
-    GLuint p = LinkProgram(kParticleVertex, kParticleFragment, error,
-                           soft ? "#version 330 core\n#define SOFT\n" : "#version 330 core\n");
+GLuint LinkParticles(const ShaderLoader& shaders, bool soft, std::string& error) {
+    GLuint p = shaders.Program("particle.vert", "particle.frag", {{"SOFT", soft ? "1" : "0"}}, error);
     if (!p) error = "particle program: " + error;
     return p;
 }
@@ -110,6 +48,7 @@ constexpr int kFloatsPerParticle = 14;
 struct GlParticles::Impl {
     Program hard, soft;  // soft linked the first time high quality draws particles
     bool softTried = false;
+    const ShaderLoader* shaders = nullptr;
     GLuint vao = 0, vbo = 0, dotTex = 0;
     GLuint depthFbo = 0, depthCopy = 0;
     int depthW = 0, depthH = 0;
@@ -148,9 +87,10 @@ struct GlParticles::Impl {
 GlParticles::GlParticles() : impl_(std::make_unique<Impl>()) {}
 GlParticles::~GlParticles() = default;
 
-bool GlParticles::Init(std::string& error) {
+bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
     Impl& m = *impl_;
-    if (!(m.hard.id = LinkParticles(false, error))) return false;
+    m.shaders = &shaders;
+    if (!(m.hard.id = LinkParticles(shaders, false, error))) return false;
     m.hard.Locate();
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -207,7 +147,8 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
     if (anySoft && !m.softTried) {
         m.softTried = true;
         std::string error;
-        if ((m.soft.id = LinkParticles(true, error))) m.soft.Locate();
+        if ((m.soft.id = LinkParticles(*m.shaders, true, error))) m.soft.Locate();
+        else Log::Error("Renderer: " + error);
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -17,14 +17,16 @@
 namespace rifle {
 
 struct RenderStats;
+class ShaderLoader;
 
 class GlParticles {
 public:
     GlParticles();
     ~GlParticles();
 
-    // Needs the current context; false with the reason.
-    bool Init(std::string& error);
+    // Needs the current context; builds from `shaders` (kept: the soft
+    // variant links when first wanted). False with the reason.
+    bool Init(const ShaderLoader& shaders, std::string& error);
     // Into the bound framebuffer and viewport (its depth attached); `soft`
     // on high quality.
     void Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool soft,

@@ -1,5 +1,4 @@
 #include "platform/render/GlRenderer.h"
-#include "platform/render/GlProgram.h"
 
 #include <epoxy/gl.h>
 
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,6 +28,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ScreenOverlay.h"
+#include "platform/render/ShaderLoader.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/Font.h"
@@ -64,321 +65,6 @@ void MakePositionUvColourArray(GLuint& vao, GLuint& vbo, GLint positionSize) {
 
 constexpr int kMaxPointLights = 8;
 constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission + unlit flag
-
-// ---- shaders -------------------------------------------------------------
-
-// Skinned variants (SKINNED 1) blend four joints a vertex from the frame's
-// joint palette, a buffer texture of 4 texels a matrix from uJointBase on.
-const char* kSkinning = R"(
-#if SKINNED
-layout(location = 9) in vec4 aJoints;
-layout(location = 10) in vec4 aWeights;
-uniform samplerBuffer uJoints;
-uniform int uJointBase;
-mat4 Joint(float j) {
-    int b = (uJointBase + int(j + 0.5)) * 4;
-    return mat4(texelFetch(uJoints, b), texelFetch(uJoints, b + 1), texelFetch(uJoints, b + 2), texelFetch(uJoints, b + 3));
-}
-mat4 Skin() {
-    return Joint(aJoints.x) * aWeights.x + Joint(aJoints.y) * aWeights.y + Joint(aJoints.z) * aWeights.z + Joint(aJoints.w) * aWeights.w;
-}
-#endif
-)";
-
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aEmission;
-layout(location = 11) in vec4 aVertColor;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-uniform vec4 uTexST;
-uniform float uInflate;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
-out vec4 vShadow;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-#if SKINNED
-    model = model * Skin();
-#endif
-    vec3 n = normalize(mat3(model) * aNormal);
-    vec4 world = model * vec4(aPos, 1.0);
-    world.xyz += n * uInflate;
-    vWorld = world.xyz;
-    vNormal = n;
-    vUv = aUv * uTexST.zw + uTexST.xy;
-    // Vertex colours tint lit and unlit meshes; see-through ones (emission alpha 2) glow flat.
-    vColor = aColor * (aEmission.a > 1.5 ? vec4(1.0) : aVertColor);
-    vEmission = aEmission;
-    vShadow = uShadowMatrix * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// The lit fragment shader comes in variants by SHADOW_TAPS (0: no shadow
-// map; 1: one filtered lookup; 4: four; 9: a 3x3 grid) and TEXTURED (0:
-// the plain colour, no texture lookup). Mesa's software
-// rasteriser runs both sides of a branch on a uniform, so what a quality
-// level leaves out is compiled out, not branched round.
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadow;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec4 uPointColor[8];
-uniform vec3 uCameraPos;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-float Shadow() {
-#if SHADOW_TAPS == 0
-    return 1.0;
-#else
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float z = p.z - 0.0015;
-#if SHADOW_TAPS == 1
-    return texture(uShadowMap, vec3(p.xy, z));
-#elif SHADOW_TAPS == 4
-    float h = uShadowTexel * 0.75;
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), z)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(-h, h), z)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), z)));
-#else
-    float s = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, z));
-    return s / 9.0;
-#endif
-#endif
-}
-void main() {
-#if TEXTURED
-    vec4 base = texture(uTex, vUv) * vColor;
-#else
-    vec4 base = vColor;
-#endif
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
-    vec3 light = ambient + uLightColor * diffuse;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i].rgb * (k * k) * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    // Unlit instances (emission alpha 1) keep their base colour.
-    vec3 lit = mix(base.rgb * light, base.rgb, min(vEmission.a, 1.0)) + vEmission.rgb;
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(lit, uFogColor, f), base.a);
-}
-)";
-
-// Outlines: the lit vertex shader's inflated shapes in one flat colour.
-const char* kFlatFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, 1.0); }
-)";
-
-const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-uniform mat4 uViewProj;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-#if SKINNED
-    model = model * Skin();
-#endif
-    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-// A triangle that covers the screen; uv 0..1 over it.
-const char* kScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// The sky: drawn after the opaque pass at the far plane, so it shades only
-// what nothing covers. The view ray is linear across the screen, so it is
-// worked out per corner and only normalised per pixel.
-const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec4 fragColor;
-void main() {
-    float y = normalize(vDir).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uGround, min(1.0, -y * 6.0));
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-// The 3D view onto the output: smoothed edges (FXAA 1: a fast
-// approximate anti-aliasing from the luma of the four diagonal
-// neighbours, blurring along the edge it finds) and the overlay look
-// (MODE 0 none, 1 tint, 2 night vision, 3 thermal), both compiled in.
-const char* kCompositeFragment = R"(
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uOverlayTex;
-uniform int uHasTex;
-uniform vec4 uColor;
-uniform vec2 uTexel;
-out vec4 fragColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 Heat(float t) {
-    vec3 cold = vec3(0.05, 0.0, 0.25), mid = vec3(0.7, 0.0, 0.45), warm = vec3(1.0, 0.55, 0.0), hot = vec3(1.0, 1.0, 0.8);
-    return t < 0.33 ? mix(cold, mid, t / 0.33) : t < 0.66 ? mix(mid, warm, (t - 0.33) / 0.33) : mix(warm, hot, (t - 0.66) / 0.34);
-}
-vec3 Scene() {
-#if FXAA
-    // The view is the output's size here: neighbours by whole texels.
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 m = texelFetch(uScene, p, 0).rgb;
-    float nw = Luma(texelFetch(uScene, p + ivec2(-1, 1), 0).rgb);
-    float ne = Luma(texelFetch(uScene, p + ivec2(1, 1), 0).rgb);
-    float sw = Luma(texelFetch(uScene, p + ivec2(-1, -1), 0).rgb);
-    float se = Luma(texelFetch(uScene, p + ivec2(1, -1), 0).rgb);
-    float lm = Luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    // Flat areas keep their pixel.
-    if (hi - lo < max(0.05, hi * 0.125)) return m;
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    return (lb < lo || lb > hi) ? a : b;
-#else
-    return texture(uScene, vUv).rgb;
-#endif
-}
-void main() {
-    vec3 c = Scene();
-    float lum = Luma(c);
-#if MODE == 1
-    c = mix(c, uColor.rgb, uColor.a);
-#elif MODE == 2
-    vec2 d = vUv - 0.5;
-    float vignette = 1.0 - dot(d, d) * 1.6;
-    c = vec3(0.1, 1.0, 0.25) * clamp(lum * 1.8 + 0.05, 0.0, 1.0) * vignette;
-#elif MODE == 3
-    c = Heat(clamp(lum, 0.0, 1.0));
-#endif
-    if (uHasTex == 1) {
-        vec4 o = texture(uOverlayTex, vec2(vUv.x, 1.0 - vUv.y)) * uColor;
-        c = mix(c, o.rgb, o.a);
-    }
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-// Sprites and 3D text: quads in world space, a texture (a sprite, or the
-// glyph page read as white with its coverage) times a colour, fogged.
-const char* kWorldQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vWorld = aPos;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kWorldQuadFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec3 uCameraPos;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec4 c = texture(uTex, vUv) * vColor;
-    float f = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
-}
-)";
-
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
@@ -506,7 +192,7 @@ struct GlRenderer::Impl {
 
 
     bool Init(std::string& error);
-    bool LinkLit(LitProgram& p, const char* fragment, const char* prefix, const std::string& vsPrefix, std::string& error);
+    bool LinkLit(LitProgram& p, const char* fragment, const ShaderDefines& defines, std::string& error);
     LitProgram* Lit(int shadowTaps, bool textured, bool skinned);
     CompositeProgram* CompositeFor(bool fxaa, int mode);
     void Render(int width, int height, GLuint target);
@@ -529,6 +215,9 @@ struct GlRenderer::Impl {
     void DrawParticles(const Camera& cam, const Mat4& view, const Mat4& proj, const Vec3& eye, const QualityProfile& q);
     void DrawDepthOfField(const Camera& cam, const QualityProfile& q);
 
+    bool LoadShaders(std::string& error);
+
+    ShaderLoader shaders;
     GlParticles particles;
     GlDepthOfField depthOfField;
 };
@@ -579,11 +268,10 @@ bool GlRenderer::Impl::Init(std::string& error) {
         }, nullptr);
     }
     // The lit variants link when a level first draws with them (a menu needs none).
-    if (!LinkLit(flat, kFlatFragment, nullptr, "#version 330 core\n#define SKINNED 0\n", error)) return false;
-    const std::string depthPlain = std::string("#version 330 core\n#define SKINNED 0\n") + kSkinning;
-    const std::string depthSkinned = std::string("#version 330 core\n#define SKINNED 1\n") + kSkinning;
-    if (!(depthProg = LinkProgram(kDepthVertex, kDepthFragment, error, nullptr, depthPlain.c_str()))) return false;
-    if (!(depthSkinProg = LinkProgram(kDepthVertex, kDepthFragment, error, nullptr, depthSkinned.c_str()))) return false;
+    if (!LoadShaders(error)) return false;
+    if (!LinkLit(flat, "flat.frag", {{"SKINNED", "0"}}, error)) return false;
+    if (!(depthProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "0"}}, error))) return false;
+    if (!(depthSkinProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "1"}}, error))) return false;
     depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
     depthSkinJointBase = glGetUniformLocation(depthSkinProg, "uJointBase");
     glUseProgram(depthSkinProg);
@@ -599,10 +287,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(11, 1, 1, 1, 1);
-    if (!(skyProg = LinkProgram(kSkyVertex, kSkyFragment, error))) return false;
-    if (!(uiProg = LinkProgram(kUiVertex, kUiFragment, error))) return false;
-    if (!(quadProg = LinkProgram(kWorldQuadVertex, kWorldQuadFragment, error))) return false;
-    if (!particles.Init(error)) return false;
+    if (!(skyProg = shaders.Program("sky.vert", "sky.frag", {}, error))) return false;
+    if (!(uiProg = shaders.Program("ui.vert", "ui.frag", {}, error))) return false;
+    if (!(quadProg = shaders.Program("worldquad.vert", "worldquad.frag", {}, error))) return false;
+    if (!particles.Init(shaders, error)) return false;
+    depthOfField.Init(shaders);
     quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
     quadTex = glGetUniformLocation(quadProg, "uTex");
     quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
@@ -676,9 +365,31 @@ bool GlRenderer::Impl::Init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const char* prefix, const std::string& vsPrefix, std::string& error) {
-    const std::string vs = vsPrefix + kSkinning;
-    if (!(p.prog = LinkProgram(kLitVertex, fragment, error, prefix, vs.c_str()))) return false;
+// The shader files of the game's content folder, else of the source tree.
+bool GlRenderer::Impl::LoadShaders(std::string& error) {
+    Engine* e = Engine::Current();
+    std::string folder;
+    for (const std::string& dir : {e ? e->contentDir() : std::string(), std::string(RIFLEMAN_CONTENT_DIR)}) {
+        std::error_code ec;
+        if (!dir.empty() && std::filesystem::is_directory(dir + "/assets/shaders", ec)) {
+            folder = dir + "/assets/shaders";
+            break;
+        }
+    }
+    if (folder.empty()) folder = (e && !e->contentDir().empty() ? e->contentDir() : std::string(RIFLEMAN_CONTENT_DIR)) + "/assets/shaders";
+    if (!shaders.Load(folder, ShaderLoader::CurrentDialect(), error)) return false;
+    // Every file a program is built from, and what it includes, is there
+    // now, not only when a level first draws with it.
+    std::string text;
+    std::vector<std::string> sources;
+    for (const char* f : {"lit.vert", "lit.frag", "flat.frag", "depth.vert", "depth.frag", "sky.vert", "sky.frag", "screen.vert", "composite.frag",
+                          "worldquad.vert", "worldquad.frag", "ui.vert", "ui.frag", "particle.vert", "particle.frag", "dof.frag"})
+        if (!shaders.Source(f, {}, text, sources, error)) return false;
+    return true;
+}
+
+bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const ShaderDefines& defines, std::string& error) {
+    if (!(p.prog = shaders.Program("lit.vert", fragment, defines, error))) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.prog, n); };
     p.viewProj = loc("uViewProj");
     p.shadowMatrix = loc("uShadowMatrix");
@@ -709,11 +420,9 @@ GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool texture
     if (p.prog) return &p;
     if (p.failed) return nullptr;
     static const char* const kTaps[4] = {"0", "1", "4", "9"};
-    const std::string prefix =
-        std::string("#version 330 core\n#define SHADOW_TAPS ") + kTaps[taps] + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
     std::string error;
-    const std::string vsPrefix = std::string("#version 330 core\n#define SKINNED ") + (skinned ? "1" : "0") + "\n";
-    if (!LinkLit(p, kLitFragment, prefix.c_str(), vsPrefix, error)) {
+    if (!LinkLit(p, "lit.frag", {{"SKINNED", skinned ? "1" : "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", textured ? "1" : "0"}},
+                 error)) {
         Log::Error("Renderer: " + error);
         p.failed = true;
         return nullptr;
@@ -725,10 +434,9 @@ GlRenderer::Impl::CompositeProgram* GlRenderer::Impl::CompositeFor(bool fxaa, in
     CompositeProgram& p = composites[fxaa ? 1 : 0][std::clamp(mode, 0, 3)];
     if (p.prog) return &p;
     if (p.failed) return nullptr;
-    const std::string prefix = std::string("#version 330 core\n#define FXAA ") + (fxaa ? "1" : "0") + "\n#define MODE " +
-                               std::to_string(std::clamp(mode, 0, 3)) + "\n";
     std::string error;
-    if (!(p.prog = LinkProgram(kScreenVertex, kCompositeFragment, error, prefix.c_str()))) {
+    if (!(p.prog = shaders.Program("screen.vert", "composite.frag", {{"FXAA", fxaa ? "1" : "0"}, {"MODE", std::to_string(std::clamp(mode, 0, 3))}},
+                                   error))) {
         Log::Error("Renderer: " + error);
         p.failed = true;
         return nullptr;

@@ -1,0 +1,40 @@
+// Lit meshes, instanced: the model matrix, colour and emission come per
+// instance. Defines: SKINNED (0, 1).
+#include "skinning.glsl"
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aEmission;
+layout(location = 11) in vec4 aVertColor;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uTexST;
+uniform float uInflate;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+    model = model * Skin();
+#endif
+    vec3 n = normalize(mat3(model) * aNormal);
+    vec4 world = model * vec4(aPos, 1.0);
+    world.xyz += n * uInflate;
+    vWorld = world.xyz;
+    vNormal = n;
+    vUv = aUv * uTexST.zw + uTexST.xy;
+    // Vertex colours tint lit and unlit meshes; see-through ones (emission alpha 2) glow flat.
+    vColor = aColor * (aEmission.a > 1.5 ? vec4(1.0) : aVertColor);
+    vEmission = aEmission;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
