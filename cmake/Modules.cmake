@@ -38,5 +38,16 @@ function(rifleman_test name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   rifleman_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "RIFLEMAN_HEADLESS=1;${T_ENVIRONMENT}")
+  # The discovered tests' properties are one flat list, so a second
+  # ENVIRONMENT entry would be read as a property name: the extra variable
+  # goes in as an environment modification of its own (one at most).
+  set(extra "")
+  list(LENGTH T_ENVIRONMENT n)
+  if(n GREATER 1)
+    message(FATAL_ERROR "rifleman_test(${name}): one ENVIRONMENT entry at most")
+  elseif(n EQUAL 1)
+    string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1=set:\\2" modification "${T_ENVIRONMENT}")
+    set(extra ENVIRONMENT_MODIFICATION "${modification}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "RIFLEMAN_HEADLESS=1" ${extra})
 endfunction()
