@@ -201,7 +201,40 @@ struct GlRenderer::Impl {
     GpuMesh* Upload(const MeshRef& m);
     GLuint TextureFor(const TextureRef& t);
     GLuint SpriteTexture(const std::shared_ptr<const Sprite>& s);
+    // What one camera's passes share.
+    struct CameraFrame {
+        Camera& cam;
+        const QualityProfile& quality;
+        const RenderSettings& settings;
+        Mat4 view, proj;
+        Mat4 viewProj{1};
+        Frustum frustum{Mat4(1)};
+        Vec3 eye{0};
+        float drawDistance = 0;
+        bool sky = false;  // clears to the sky, drawn after the opaque pass
+        Vec3 fog{0};       // start, end, on
+        Vec3 fogColor{0};
+        Vec3 lightDir{0, -1, 0}, lightColor{0};  // the sun
+        int pointCount = 0;
+        float pointPos[kMaxPointLights * 4] = {}, pointColor[kMaxPointLights * 4] = {};
+        bool shadows = false;
+        Mat4 shadowMatrix{1};
+        size_t opaqueCount = 0;  // items before the first transparent one
+        const LitProgram* current = nullptr;
+        bool ready[4] = {false, false, false, false};  // lit variants set up: plain, textured, skinned, both
+    };
     void DrawCamera(Camera& cam, const QualityProfile& q, bool first);
+    CameraFrame BeginCamera(Camera& cam, const QualityProfile& q);
+    void ClearView(const CameraFrame& f, bool first);
+    void UploadInstances();
+    void GatherLights(CameraFrame& f);
+    const LitProgram* UseLit(CameraFrame& f, bool textured, bool skinned);
+    void DrawLit(CameraFrame& f, const DrawItem& a, int count);
+    void OpaquePass(CameraFrame& f);
+    void OutlinePass(CameraFrame& f);
+    void SkyPass(CameraFrame& f);
+    void TransparentPass(CameraFrame& f);
+    void EffectsPass(CameraFrame& f);
     void Collect(Camera& cam, const Frustum& frustum, const Vec3& eye, float drawDistance);
     void DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix);
     void Composite(int width, int height, GLuint target, bool fxaa);
@@ -940,32 +973,64 @@ void GlRenderer::Impl::DrawDepthOfField(const Camera& cam, const QualityProfile&
     depthOfField.Apply(cam.nearClipPlane, cam.farClipPlane, dof->focusDistance, dof->focusRange, dof->maxBlur, stats);
 }
 
+// One camera's passes: the view cleared, what it sees collected, the
+// shadow map, the opaque meshes and their outlines, the sky where nothing
+// was drawn, the transparent meshes, then particles, sprites and 3D text
+// and depth of field. The overlay (Composite) and the UI (DrawUi) come
+// once a frame, after every camera.
 void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool first) {
+    CameraFrame f = BeginCamera(cam, q);
+    ClearView(f, first);
+    Collect(cam, f.frustum, f.eye, f.drawDistance);
+    if (!instanceData.empty()) {
+        UploadInstances();
+        GatherLights(f);
+        if (f.shadows) DrawShadows(f.eye, f.lightDir, q, f.shadowMatrix);
+        OpaquePass(f);
+        OutlinePass(f);
+    }
+    SkyPass(f);
+    if (!instanceData.empty()) TransparentPass(f);
+    EffectsPass(f);
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+}
+
+GlRenderer::Impl::CameraFrame GlRenderer::Impl::BeginCamera(Camera& cam, const QualityProfile& q) {
     RenderWorld* world = GetSystem<RenderWorld>();
     const RenderSettings* rs = world ? world->settings() : nullptr;
     static const RenderSettings kDefaults;
-    const RenderSettings& s = rs ? *rs : kDefaults;
+    CameraFrame f{cam, q, rs ? *rs : kDefaults, cam.worldToCameraMatrix(), cam.projectionMatrix()};
+    const RenderSettings& s = f.settings;
+    f.viewProj = f.proj * f.view;
+    f.frustum = Frustum(f.viewProj);
+    f.eye = cam.transform()->position();
+    f.drawDistance = q.drawDistance;
+    f.sky = cam.clearFlags == CameraClearFlags::Skybox && s.sky && !cam.orthographic;
+    // Fog closes in before the draw distance so nothing pops at its edge.
+    const bool fog = s.fog || f.drawDistance < cam.farClipPlane;
+    const float fogEnd = s.fog ? std::min(s.fogEndDistance, f.drawDistance) : f.drawDistance;
+    const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
+    f.fog = Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f);
+    f.fogColor = Rgb(s.fog ? s.fogColor : s.skyColorHorizon);
+    return f;
+}
 
-    const Mat4 view = cam.worldToCameraMatrix();
-    Mat4 proj = cam.projectionMatrix();
-    const Mat4 viewProj = proj * view;
-    const Vec3 eye = cam.transform()->position();
-
+void GlRenderer::Impl::ClearView(const CameraFrame& f, bool first) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // The sky gradient is drawn after the opaque pass, where nothing covers it.
-    const bool sky = cam.clearFlags == CameraClearFlags::Skybox && s.sky && !cam.orthographic;
-    switch (cam.clearFlags) {
+    // The sky is drawn after the opaque pass, where nothing covers it.
+    switch (f.cam.clearFlags) {
         case CameraClearFlags::Skybox:
-            if (sky) {
+            if (f.sky) {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             }
             [[fallthrough]];
         case CameraClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+            glClearColor(f.cam.backgroundColor.r, f.cam.backgroundColor.g, f.cam.backgroundColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
@@ -975,36 +1040,9 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
             if (first) glClear(GL_DEPTH_BUFFER_BIT);
             break;
     }
-    auto drawSky = [&] {
-        if (!sky) return;
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(skyProg);
-        glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-        glUniform3fv(skyTop, 1, glm::value_ptr(Rgb(s.skyColorTop)));
-        glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
-        glUniform3fv(skyGround, 1, glm::value_ptr(Rgb(s.skyColorGround)));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        glDepthMask(GL_TRUE);
-    };
+}
 
-    const float drawDistance = q.drawDistance;
-    const Frustum frustum(viewProj);
-    Collect(cam, frustum, eye, drawDistance);
-    if (instanceData.empty()) {
-        drawSky();
-        const bool fog = s.fog || drawDistance < cam.farClipPlane;
-        const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
-        const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
-        DrawParticles(cam, view, proj, eye, q);
-        CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
-        DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), Rgb(s.fog ? s.fogColor : s.skyColorHorizon));
-        DrawDepthOfField(cam, q);
-        glBindVertexArray(0);
-        return;
-    }
+void GlRenderer::Impl::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
     // The joint palette of every skinned mesh in view, once for this camera.
@@ -1016,171 +1054,179 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
         glBindTexture(GL_TEXTURE_BUFFER, jointTex);
         glActiveTexture(GL_TEXTURE0);
     }
+}
 
-    // The first directional light is the sun; points light what they reach.
-    Vec3 lightDir(0.3f, -1, 0.4f), lightColor(0, 0, 0);
+// The first directional light is the sun; points light what they reach.
+void GlRenderer::Impl::GatherLights(CameraFrame& f) {
+    RenderWorld* world = GetSystem<RenderWorld>();
     Light* sun = nullptr;
-    int pointCount = 0;
-    float pointPos[kMaxPointLights * 4], pointColor[kMaxPointLights * 4];
+    f.pointCount = 0;
     if (world)
         for (const auto& lref : world->lights()) {
             Light* l = lref.get();
             if (!l || !l->isActiveAndEnabled()) continue;
             if (l->type == LightType::Directional) {
                 if (!sun) sun = l;
-            } else if (pointCount < kMaxPointLights) {
+            } else if (f.pointCount < kMaxPointLights) {
                 Vec3 p = l->transform()->position();
-                if (glm::length(p - eye) - l->range > drawDistance) continue;
-                pointPos[pointCount * 4 + 0] = p.x;
-                pointPos[pointCount * 4 + 1] = p.y;
-                pointPos[pointCount * 4 + 2] = p.z;
-                pointPos[pointCount * 4 + 3] = std::max(0.01f, l->range);
-                pointColor[pointCount * 4 + 0] = l->color.r * l->intensity;
-                pointColor[pointCount * 4 + 1] = l->color.g * l->intensity;
-                pointColor[pointCount * 4 + 2] = l->color.b * l->intensity;
-                pointColor[pointCount * 4 + 3] = 1;
-                ++pointCount;
+                if (glm::length(p - f.eye) - l->range > f.drawDistance) continue;
+                float* pos = &f.pointPos[f.pointCount * 4];
+                float* col = &f.pointColor[f.pointCount * 4];
+                pos[0] = p.x;
+                pos[1] = p.y;
+                pos[2] = p.z;
+                pos[3] = std::max(0.01f, l->range);
+                col[0] = l->color.r * l->intensity;
+                col[1] = l->color.g * l->intensity;
+                col[2] = l->color.b * l->intensity;
+                col[3] = 1;
+                ++f.pointCount;
             }
         }
     if (sun) {
-        lightDir = glm::normalize(sun->transform()->forward());
-        lightColor = Rgb(sun->color) * sun->intensity;
+        f.lightDir = glm::normalize(sun->transform()->forward());
+        f.lightColor = Rgb(sun->color) * sun->intensity;
     } else {
-        lightDir = glm::normalize(lightDir);
+        f.lightDir = glm::normalize(Vec3(0.3f, -1, 0.4f));
+        f.lightColor = Vec3(0);
     }
+    f.shadows = sun && f.quality.shadowMapSize > 0 && f.quality.shadowTaps > 0;
+    f.shadowMatrix = Mat4(1);
+}
 
-    Mat4 shadowMatrix(1);
-    const bool shadows = sun && q.shadowMapSize > 0 && q.shadowTaps > 0;
-    if (shadows) DrawShadows(eye, lightDir, q, shadowMatrix);
+// The plain, textured and skinned lit variants, each set up the first time
+// this camera uses it.
+const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, bool textured, bool skinned) {
+    const LitProgram* lit = Lit(f.shadows ? f.quality.shadowTaps : 0, textured, skinned);
+    if (!lit || lit == f.current) return lit;
+    f.current = lit;
+    glUseProgram(lit->prog);
+    const int slot = (skinned ? 2 : 0) + (textured ? 1 : 0);
+    if (f.ready[slot]) return lit;
+    f.ready[slot] = true;
+    const RenderSettings& s = f.settings;
+    if (skinned) glUniform1i(lit->joints, 2);
+    glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(lit->shadowMatrix, 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+    glUniform1f(lit->inflate, 0);
+    glUniform1i(lit->tex, 0);
+    glUniform1i(lit->shadowMap, 1);
+    glUniform1f(lit->shadowTexel, f.shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    glUniform3fv(lit->lightDir, 1, glm::value_ptr(f.lightDir));
+    glUniform3fv(lit->lightColor, 1, glm::value_ptr(f.lightColor));
+    glUniform3fv(lit->ambientSky, 1, glm::value_ptr(Rgb(s.ambientSkyColor)));
+    glUniform3fv(lit->ambientGround, 1, glm::value_ptr(Rgb(s.ambientGroundColor)));
+    glUniform1i(lit->pointCount, f.pointCount);
+    if (f.pointCount > 0) {
+        glUniform4fv(lit->pointPos, f.pointCount, f.pointPos);
+        glUniform4fv(lit->pointColor, f.pointCount, f.pointColor);
+    }
+    glUniform3fv(lit->cameraPos, 1, glm::value_ptr(f.eye));
+    glUniform3fv(lit->fog, 1, glm::value_ptr(f.fog));
+    glUniform3fv(lit->fogColor, 1, glm::value_ptr(f.fogColor));
+    return lit;
+}
 
-    // Fog closes in before the draw distance so nothing pops at its edge.
-    const bool fog = s.fog || drawDistance < cam.farClipPlane;
-    const float fogEnd = s.fog ? std::min(s.fogEndDistance, drawDistance) : drawDistance;
-    const float fogStart = s.fog ? std::min(s.fogStartDistance, fogEnd * 0.9f) : fogEnd * 0.6f;
-    const Vec3 fogColor = Rgb(s.fog ? s.fogColor : s.skyColorHorizon);
-    // The plain and the textured variant, each set up the first time this camera uses it.
-    const int taps = shadows ? q.shadowTaps : 0;
-    const LitProgram* current = nullptr;
-    bool ready[4] = {false, false, false, false};
-    auto useLit = [&](bool textured, bool skinned) -> const LitProgram* {
-        const LitProgram* lit = Lit(taps, textured, skinned);
-        if (!lit || lit == current) return lit;
-        current = lit;
-        glUseProgram(lit->prog);
-        const int slot = (skinned ? 2 : 0) + (textured ? 1 : 0);
-        if (ready[slot]) return lit;
-        ready[slot] = true;
-        if (skinned) glUniform1i(lit->joints, 2);
-        glUniformMatrix4fv(lit->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(lit->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-        glUniform1f(lit->inflate, 0);
-        glUniform1i(lit->tex, 0);
-        glUniform1i(lit->shadowMap, 1);
-        glUniform1f(lit->shadowTexel, shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-        glUniform3fv(lit->lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3fv(lit->lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(lit->ambientSky, 1, glm::value_ptr(Rgb(s.ambientSkyColor)));
-        glUniform3fv(lit->ambientGround, 1, glm::value_ptr(Rgb(s.ambientGroundColor)));
-        glUniform1i(lit->pointCount, pointCount);
-        if (pointCount > 0) {
-            glUniform4fv(lit->pointPos, pointCount, pointPos);
-            glUniform4fv(lit->pointColor, pointCount, pointColor);
-        }
-        glUniform3fv(lit->cameraPos, 1, glm::value_ptr(eye));
-        glUniform3f(lit->fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
-        glUniform3fv(lit->fogColor, 1, glm::value_ptr(fogColor));
-        return lit;
-    };
+// One lit draw of `count` instances from item `a` on.
+void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
+    const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0);
+    if (!lit) return;
+    if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
+    glBindVertexArray(a.mesh->vao);
+    PointInstanceAttributes(a.instance);
+    if (a.textured) {
+        glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
+        glBindTexture(GL_TEXTURE_2D, a.texture);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    stats.triangles += a.mesh->indexCount / 3 * count;
+}
+
+// Opaque items in runs of one mesh, texture and neighbouring instances,
+// each run one instanced call.
+void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
     glBindSampler(0, samplers[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)]);
     glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Front faces wind clockwise on screen (see Mesh.h).
     glFrontFace(GL_CW);
     const auto firstTransparent =
         std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.transparent || d.seeThrough; });
-    const size_t opaqueCount = static_cast<size_t>(firstTransparent - items.begin());
-    // Opaque items, then outlines (their back faces, pushed out), the sky,
-    // then the see-through ones.
-    {
-        size_t i = 0;
-        while (i < opaqueCount) {
-            size_t j = i + 1;
-            while (items[i].jointBase < 0 && j < opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
-                   items[j].texture == items[i].texture && items[j].st == items[i].st && items[j].instance == items[j - 1].instance + 1)
-                ++j;
-            const DrawItem& a = items[i];
-            const LitProgram* lit = useLit(a.textured, a.jointBase >= 0);
-            if (!lit) {
-                i = j;
-                continue;
-            }
-            if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
-            glBindVertexArray(a.mesh->vao);
-            PointInstanceAttributes(a.instance);
-            if (a.textured) {
-                glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
-                glBindTexture(GL_TEXTURE_2D, a.texture);
-            }
-            const GLsizei count = static_cast<GLsizei>(j - i);
-            glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++stats.drawCalls;
-            stats.triangles += a.mesh->indexCount / 3 * count;
-            i = j;
-        }
+    f.opaqueCount = static_cast<size_t>(firstTransparent - items.begin());
+    size_t i = 0;
+    while (i < f.opaqueCount) {
+        size_t j = i + 1;
+        while (items[i].jointBase < 0 && j < f.opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
+               items[j].texture == items[i].texture && items[j].st == items[i].st && items[j].instance == items[j - 1].instance + 1)
+            ++j;
+        DrawLit(f, items[i], static_cast<int>(j - i));
+        i = j;
     }
-    if (!outlineItems.empty()) {
-        current = nullptr;
-        glUseProgram(flat.prog);
-        glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glCullFace(GL_FRONT);
-        for (const DrawItem& o : outlineItems) {
-            glUniform1f(flat.inflate, o.depth);
-            glBindVertexArray(o.mesh->vao);
-            PointInstanceAttributes(o.instance);
-            glDrawElementsInstanced(GL_TRIANGLES, o.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++stats.drawCalls;
-            stats.triangles += o.mesh->indexCount / 3;
-        }
-        glCullFace(GL_BACK);
+}
+
+// Outlines: their back faces, pushed out, in one flat colour.
+void GlRenderer::Impl::OutlinePass(CameraFrame& f) {
+    if (outlineItems.empty()) return;
+    f.current = nullptr;
+    glUseProgram(flat.prog);
+    glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glCullFace(GL_FRONT);
+    for (const DrawItem& o : outlineItems) {
+        glUniform1f(flat.inflate, o.depth);
+        glBindVertexArray(o.mesh->vao);
+        PointInstanceAttributes(o.instance);
+        glDrawElementsInstanced(GL_TRIANGLES, o.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += o.mesh->indexCount / 3;
     }
-    drawSky();
-    current = nullptr;
-    if (opaqueCount < items.size()) {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (size_t i = opaqueCount; i < items.size(); ++i) {
-            const DrawItem& a = items[i];
-            // See-through items come last and ignore what stands in front of them.
-            if (a.seeThrough) glDisable(GL_DEPTH_TEST);
-            const LitProgram* lit = useLit(a.textured, a.jointBase >= 0);
-            if (!lit) continue;
-            if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
-            glBindVertexArray(a.mesh->vao);
-            PointInstanceAttributes(a.instance);
-            if (a.textured) {
-                glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
-                glBindTexture(GL_TEXTURE_2D, a.texture);
-            }
-            glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++stats.drawCalls;
-            stats.triangles += a.mesh->indexCount / 3;
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+}
+
+// At the far plane, so it shades only what nothing covers.
+void GlRenderer::Impl::SkyPass(CameraFrame& f) {
+    f.current = nullptr;
+    if (!f.sky) return;
+    const RenderSettings& s = f.settings;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProg);
+    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+    glUniform3fv(skyTop, 1, glm::value_ptr(Rgb(s.skyColorTop)));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
+    glUniform3fv(skyGround, 1, glm::value_ptr(Rgb(s.skyColorGround)));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+// Transparent items far to near, blended, writing no depth; see-through
+// ones last, over whatever stands in front of them.
+void GlRenderer::Impl::TransparentPass(CameraFrame& f) {
+    if (f.opaqueCount >= items.size()) return;
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = f.opaqueCount; i < items.size(); ++i) {
+        if (items[i].seeThrough) glDisable(GL_DEPTH_TEST);
+        DrawLit(f, items[i], 1);
     }
-    DrawParticles(cam, view, proj, eye, q);
-    CollectWorldQuads(frustum, eye, std::min(drawDistance, cam.farClipPlane));
-    DrawWorldQuads(viewProj, eye, Vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), fogColor);
-    DrawDepthOfField(cam, q);
-    glBindSampler(0, 0);
-    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// Particles, sprites and 3D text, then depth of field over the lot.
+void GlRenderer::Impl::EffectsPass(CameraFrame& f) {
+    DrawParticles(f.cam, f.view, f.proj, f.eye, f.quality);
+    CollectWorldQuads(f.frustum, f.eye, std::min(f.drawDistance, f.cam.farClipPlane));
+    DrawWorldQuads(f.viewProj, f.eye, f.fog, f.fogColor);
+    DrawDepthOfField(f.cam, f.quality);
 }
 
 void GlRenderer::Impl::Composite(int width, int height, GLuint target, bool fxaa) {
