@@ -3,7 +3,9 @@
 below: the muzzle flash with its shell, the tracer, the impact of each
 surface, the blood of a hit, the pooled explosion (entry 18) with the
 aftermath it leaves (light, debris, dust, scorch), the last-kill bullet's
-impact and blood. Run from the repository root after editing."""
+impact and blood, the helicopter's crash and the falling bricks' dust; and
+patches the helicopter's smoke and fire into its template. Run from the
+repository root after editing."""
 import json
 import os
 
@@ -77,6 +79,8 @@ def timed(seconds):
 SURFACES = {
     # name: (puff colour, extra systems)
     "Sand": ("#c8a878", [chips("#a88a5c", 5)]),
+    "Dirt": ("#7a6248", [chips("#4e3c2a", 5)]),
+    "Grass": ("#6e5e44", [chips("#4e3c2a", 5), chips("#4f8a30", 6)]),
     "Stone": ("#a8a49c", [sparks(6), chips("#8a8680", 4)]),
     "Metal": ("#707070", [sparks(16, speed=(4, 10))]),
     "Wood": ("#9a7a50", [chips("#6e4e2a", 8)]),
@@ -173,12 +177,46 @@ def main():
         {"type": "MeshFilter", "mesh": "cube"},
         {"type": "MeshRenderer", "materials": [{"name": "Debris", "color": "#4a4038"}]},
         {"type": "BoxCollider"},
-        {"type": "Rigidbody", "mass": 0.3}], layer=2, scale=[0.12, 0.08, 0.1]))
+        {"type": "Rigidbody", "mass": 0.3},
+        {"type": "Surface", "kind": "stone"}], layer=2, scale=[0.12, 0.08, 0.1]))
     write("Scorch", obj("Scorch", [timed(25)], [
         obj("Mark", [{"type": "MeshFilter", "mesh": "quad"},
                      {"type": "MeshRenderer", "materials": [{"name": "Scorch", "shader": "Unlit", "color": "#fffffffc",
                                                              "textures": {"_MainTex": TEX + "scorch.png"}}]}],
             position=[0, 0.03, 0], rotation=[90, 0, 0], scale=[3.5, 3.5, 1])]))
+
+    # Where the helicopter's wreck strikes the level: fireball, a ring of
+    # dust, a column of smoke for 6 s, sparks and the blast's sound.
+    write("HeliCrash", obj("HeliCrash", [timed(9), explosion_sound()], [
+        obj("Fireball", [ps(**burst(18), shape="Sphere", shapeRadius=1.2, startSpeed=[1, 3.5], startLifetime=[0.8, 1.3],
+                            startSize=[2.4, 4.2], startRotation=[0, 360], drag=1.5, gravityModifier=-0.08,
+                            sizeOverLife=[[0, 0.5], [0.3, 1], [1, 1.4]], sheetTilesX=4, sheetTilesY=4, sheetCycles=1,
+                            blend="Alpha", softDistance=1.0, material=mat("Fireball", "fireball.png"))]),
+        obj("Dust", [ps(**burst(24), shape="Box", shapeBox=[7, 0.3, 7], startSpeed=[0.5, 2.0], startLifetime=[2, 3.2],
+                        startSize=[2, 3.6], startRotation=[0, 360], startColor="#a89878", drag=0.6, gravityModifier=-0.02,
+                        sizeOverLife=[[0, 0.5], [1, 1.8]], colorOverLife=["#ffffff00", "#ffffffa0", "#ffffff00"],
+                        sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0, blend="Alpha", softDistance=1.5,
+                        material=mat("Dust", "smoke.png"))], rotation=[-90, 0, 0]),
+        obj("Smoke", [ps(looping=False, duration=6, rateOverTime=6, shape="Cone", shapeAngle=12, shapeRadius=1.2,
+                         startSpeed=[1.2, 2.4], startLifetime=[2.5, 3.5], startSize=[1.6, 2.8], startRotation=[0, 360],
+                         startColor="#2e2b28", startColor2="#4a4640", drag=0.4, gravityModifier=-0.04,
+                         sizeOverLife=[[0, 0.6], [1, 3]], colorOverLife=["#ffffff00", "#ffffffc0", "#ffffff00"],
+                         sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True, sheetCycles=0, blend="Alpha", softDistance=1.5,
+                         material=mat("Smoke", "smoke.png"))], rotation=[-90, 0, 0]),
+        obj("Sparks", [ps(**burst(50), shape="Sphere", shapeRadius=0.6, startSpeed=[6, 15], startLifetime=[0.4, 1.1],
+                          startSize=[0.03, 0.07], startColor="#ffc060", gravityModifier=1, drag=0.5, stretch=0.04,
+                          colorOverLife=["#ffffffff", "#ff602000"], blend="Additive", softParticles=False,
+                          material=mat("Spark", "spark.png"))])]))
+    # The dust of the C4 walls' bricks: one world-space system that
+    # RubbleDust moves to each falling brick for its puffs (each mission
+    # scene points it at its /Environment/Walls).
+    write("RubbleDust", obj("RubbleDust", [
+        {"type": "RubbleDust"},
+        ps(looping=False, playOnAwake=False, duration=1, rateOverTime=0, shape="Sphere", shapeRadius=0.35,
+           startSpeed=[0.2, 0.9], startLifetime=[1.0, 2.0], startSize=[0.5, 1.2], startRotation=[0, 360],
+           startColor="#a89a84", startColor2="#8a7c68", drag=1.2, gravityModifier=-0.02, sizeOverLife=[[0, 0.5], [1, 2.0]],
+           colorOverLife=["#ffffff00", "#ffffffa0", "#ffffff00"], sheetTilesX=2, sheetTilesY=2, sheetRandomStart=True,
+           sheetCycles=0, blend="Alpha", softDistance=1.0, maxParticles=400, material=mat("Smoke", "smoke.png"))]))
 
 
 def patch(name, change):
@@ -213,6 +251,29 @@ def bullet_trails(o):
                                       startSize=[0.35, 0.5], startColor="#ffb060", simulationSpace="Local",
                                       colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive", softParticles=False)],
                     position=[0, 0, -0.05]))
+    o["children"] = kids
+
+
+def heli_damage(o):
+    """The helicopter's damage: DamageEffects on its root, a world-space
+    smoke trail and a fire at the engine, both started by it."""
+    comps = [c for c in o["components"] if c["type"] != "DamageEffects"]
+    comps.append({"type": "DamageEffects", "smoke": "/Helicopter/Smoke", "fire": "/Helicopter/Fire", "crashEffect": "HeliCrash"})
+    o["components"] = comps
+    kids = [c for c in o.get("children", []) if c["name"] not in ("Smoke", "Fire")]
+    kids.append(obj("Smoke", [ps(looping=True, playOnAwake=False, duration=1, rateOverTime=0, shape="Cone", shapeAngle=15,
+                                 shapeRadius=0.3, startSpeed=[0.8, 2.0], startLifetime=[2.5, 4.0], startSize=[0.7, 1.4],
+                                 startRotation=[0, 360], startColor="#2e2b28", startColor2="#57534c", drag=0.6,
+                                 gravityModifier=-0.04, sizeOverLife=[[0, 0.5], [1, 3.5]],
+                                 colorOverLife=["#ffffffe0", "#ffffff90", "#ffffff00"], sheetTilesX=2, sheetTilesY=2,
+                                 sheetRandomStart=True, sheetCycles=0, blend="Alpha", softDistance=1.5, maxParticles=160,
+                                 material=mat("Smoke", "smoke.png"))], position=[0, 0.8, -1.8], rotation=[-90, 0, 0]))
+    kids.append(obj("Fire", [ps(looping=True, playOnAwake=False, duration=1, rateOverTime=30, shape="Cone", shapeAngle=20,
+                                shapeRadius=0.5, startSpeed=[1.0, 2.5], startLifetime=[0.3, 0.6], startSize=[0.8, 1.6],
+                                startRotation=[0, 360], sizeOverLife=[[0, 0.6], [1, 1.2]],
+                                colorOverLife=["#ffffffff", "#ffffffff", "#ffffff00"], sheetTilesX=4, sheetTilesY=4,
+                                sheetCycles=1, blend="Alpha", softDistance=1.0, maxParticles=40,
+                                material=mat("Fireball", "fireball.png"))], position=[0, 0.7, -1.6], rotation=[-90, 0, 0]))
     o["children"] = kids
 
 
@@ -251,6 +312,7 @@ def motes(color, size, rate):
 if __name__ == "__main__":
     main()
     patch("BulletTimeBullet", bullet_trails)
+    patch("Helicopter", heli_damage)
     follow_cam_focus()
     patch("DesertAmbient", motes("#e8d8b0a0", (0.03, 0.07), 40))
     patch("CompoundAmbient", motes("#d8d0c0a0", (0.03, 0.06), 30))
