@@ -1,0 +1,621 @@
+#!/usr/bin/env python3
+"""The world's materials: tiling textures for the three maps' ground, walls,
+roofs and props (sand, dirt, grass, mud, rock, plaster, mud brick, concrete,
+asphalt, corrugated metal, wood planks, a crate face, canvas, camouflage net,
+leaves, bark) and one facade sheet per map (a wall two bays wide with a door,
+windows and a parapet band) that the houses' boxes wear until they are
+modelled.
+
+Every texture tiles seamlessly (periodic noise, pattern periods that divide
+the tile), with the relief lit from the upper left baked in so flat-lit boxes
+still show depth. Sizes keep about 256 texels a metre at the scale each one
+is laid on (the scene materials set that scale); the renderer makes mipmaps.
+
+numpy, fixed seeds, so every run writes the same bytes. Run from anywhere:
+  python3 tools/art/textures/make-materials.py [OUTDIR]
+Writes OUTDIR (default assets/textures/world/) *.png.
+"""
+import os
+import struct
+import sys
+import zlib
+
+import numpy as np
+
+ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "textures", "world")
+
+
+# ---------------------------------------------------------------- helpers
+
+def write_png(name, img):
+    """img: float array (h, w, 3 or 4) in 0..1. 8-bit PNG with the Up filter."""
+    h, w, c = img.shape
+    a = np.clip(np.rint(img * 255.0), 0, 255).astype(np.uint8)
+    up = a.astype(np.int16)
+    up[1:] -= a[:-1].astype(np.int16)
+    rows = (up & 0xFF).astype(np.uint8).reshape(h, w * c)
+    raw = np.concatenate([np.full((h, 1), 2, np.uint8), rows], axis=1).tobytes()
+    # The first row has no row above: Up leaves it as it is.
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    colour_type = 6 if c == 4 else 2
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name + ".png"), "wb") as f:
+        f.write(png)
+
+
+def hexc(s):
+    s = s.lstrip("#")
+    return np.array([int(s[i:i + 2], 16) / 255.0 for i in (0, 2, 4)])
+
+
+def grid(n):
+    y, x = np.mgrid[0:n, 0:n].astype(np.float64)
+    return x / n, y / n  # 0..1, x right, y down
+
+
+def value_noise(n, cells, rng, cells_y=None):
+    """Periodic value noise in 0..1 on an n x n tile with cells x cells_y lattice cells."""
+    cy = cells_y or cells
+    lat = rng.random((cy, cells))
+    x = np.arange(n) * cells / n
+    y = np.arange(n) * cy / n
+    x0 = np.floor(x).astype(int)
+    y0 = np.floor(y).astype(int)
+    fx = x - x0
+    fy = y - y0
+    fx = fx * fx * (3 - 2 * fx)
+    fy = fy * fy * (3 - 2 * fy)
+    x1 = (x0 + 1) % cells
+    y1 = (y0 + 1) % cy
+    x0 %= cells
+    y0 %= cy
+    a = lat[np.ix_(y0, x0)]
+    b = lat[np.ix_(y0, x1)]
+    c = lat[np.ix_(y1, x0)]
+    d = lat[np.ix_(y1, x1)]
+    fx = fx[None, :]
+    fy = fy[:, None]
+    return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy
+
+
+def fbm(n, cells, octaves, rng, gain=0.5, cells_y=None):
+    total = np.zeros((n, n))
+    amp, norm = 1.0, 0.0
+    c, cy = cells, (cells_y or cells)
+    for _ in range(octaves):
+        if c > n or cy > n:
+            break
+        total += amp * value_noise(n, c, rng, cy)
+        norm += amp
+        amp *= gain
+        c *= 2
+        cy *= 2
+    return total / norm
+
+
+def cells_distance(n, count, rng):
+    """Distances to the nearest and second nearest of `count` periodic points
+    (in tile units), and the index of the nearest: stones, cracks, leaves."""
+    pts = rng.random((count, 2))
+    x, y = grid(n)
+    d1 = np.full((n, n), 9.0)
+    d2 = np.full((n, n), 9.0)
+    idx = np.zeros((n, n), int)
+    for i, (px, py) in enumerate(pts):
+        dx = np.abs(x - px)
+        dx = np.minimum(dx, 1 - dx)
+        dy = np.abs(y - py)
+        dy = np.minimum(dy, 1 - dy)
+        d = np.sqrt(dx * dx + dy * dy)
+        closer = d < d1
+        d2 = np.where(closer, d1, np.minimum(d2, d))
+        idx = np.where(closer, i, idx)
+        d1 = np.where(closer, d, d1)
+    return d1, d2, idx
+
+
+def relief(height, strength):
+    """Light from the upper left on a height field (periodic): 1 +- strength."""
+    gx = np.roll(height, -1, axis=1) - np.roll(height, 1, axis=1)
+    gy = np.roll(height, -1, axis=0) - np.roll(height, 1, axis=0)
+    return 1.0 + strength * (-(gx + gy))
+
+
+def shade(base, value):
+    """base colour (3,) times a value field (h, w) -> (h, w, 3)."""
+    if np.ndim(value) == 0:
+        return base[None, None, :] * value
+    return base[None, None, :] * value[:, :, None]
+
+
+def mix(a, b, t):
+    t = t[:, :, None] if np.ndim(t) == 2 else t
+    return a * (1 - t) + b * t
+
+
+def smooth(e0, e1, x):
+    t = np.clip((x - e0) / (e1 - e0), 0, 1)
+    return t * t * (3 - 2 * t)
+
+
+def rgb(field_or_colour, n):
+    c = np.asarray(field_or_colour, dtype=np.float64)
+    return np.broadcast_to(c, (n, n, 3)).copy() if c.ndim == 1 else c
+
+
+# ---------------------------------------------------------------- materials
+
+def sand(n=1024):
+    """Desert ground, laid 4 m a tile: wind ripples over soft dunes, grains."""
+    rng = np.random.default_rng(101)
+    x, y = grid(n)
+    warp = fbm(n, 4, 4, rng)
+    ripple = np.sin(2 * np.pi * (12 * y + 3 * x + 2.5 * warp))  # periods divide the tile
+    broad = fbm(n, 3, 4, rng)
+    grain = rng.random((n, n))
+    h = 0.35 * ripple * (0.4 + warp) + 2.0 * broad
+    v = 0.86 + 0.22 * (broad - 0.5) + 0.05 * (grain - 0.5)
+    v *= relief(h, 0.9)
+    col = shade(hexc("D9B98A"), v)
+    pebbles = (grain > 0.996).astype(float)
+    col = mix(col, hexc("8F7456")[None, None, :] * np.ones_like(col), pebbles * 0.8)
+    return col
+
+
+def dirt(n=512):
+    """Packed dirt with pebbles, 2 m a tile (yards, tracks)."""
+    rng = np.random.default_rng(102)
+    broad = fbm(n, 4, 5, rng)
+    d1, d2, _ = cells_distance(n, 90, rng)
+    stones = smooth(0.018, 0.008, d1)
+    h = broad + 0.6 * stones
+    v = (0.82 + 0.3 * (broad - 0.5)) * relief(h, 3.0)
+    col = shade(hexc("8A6B4A"), v)
+    col = mix(col, shade(hexc("A39580"), 0.9 + 0.2 * broad), stones * 0.85)
+    return col
+
+
+def grass(n=1024):
+    """Jungle ground, 4 m a tile: moss and short grass with bare mud patches and leaf litter."""
+    rng = np.random.default_rng(103)
+    broad = fbm(n, 4, 5, rng)
+    blades = fbm(n, 96, 3, rng)
+    patches = smooth(0.55, 0.68, fbm(n, 5, 4, rng))
+    litter = smooth(0.72, 0.8, value_noise(n, 96, rng)) * (1 - patches)
+    moss = shade(hexc("4C6B2F"), 0.75 + 0.45 * blades + 0.2 * (broad - 0.5))
+    moss = mix(moss, shade(hexc("6F7F32"), 0.8 + 0.3 * blades), smooth(0.5, 0.8, broad) * 0.5)
+    mud = shade(hexc("5A4632"), 0.85 + 0.2 * broad)
+    col = mix(moss, mud, patches)
+    col = mix(col, shade(hexc("7A5A30"), 0.8 + 0.3 * blades), litter * 0.7)
+    col *= relief(blades * 0.6 + broad, 0.8)[:, :, None]
+    return col
+
+
+def mud(n=1024):
+    """Wet mud, 4 m a tile: ruts, dark puddles with a sheen, drier crust."""
+    rng = np.random.default_rng(104)
+    broad = fbm(n, 4, 5, rng)
+    fine = fbm(n, 32, 3, rng)
+    wet = smooth(0.55, 0.62, broad)
+    h = broad * 2 + 0.4 * fine
+    v = (0.78 + 0.35 * (fine - 0.5)) * relief(h, 1.2)
+    col = shade(hexc("5A4632"), v)
+    puddle = shade(hexc("3A2E22"), 0.9 + 0.3 * fine)
+    col = mix(col, puddle, wet)
+    sheen = smooth(0.6, 0.9, fine) * wet
+    col += sheen[:, :, None] * 0.12
+    return col
+
+
+def rock(n=512):
+    """Weathered rock faces, 2 m a tile: cracked plates, lichen."""
+    rng = np.random.default_rng(105)
+    d1, d2, idx = cells_distance(n, 24, rng)
+    edge = d2 - d1
+    cracks = smooth(0.004, 0.014, edge)
+    broad = fbm(n, 4, 6, rng)
+    plate = rng.random(24)[idx]
+    h = 2 * broad + 0.4 * plate + 0.6 * cracks
+    v = (0.74 + 0.25 * broad + 0.12 * plate) * (0.55 + 0.45 * cracks) * relief(h, 2.0)
+    col = shade(hexc("7A766C"), v)
+    lichen = smooth(0.62, 0.75, fbm(n, 8, 4, rng)) * 0.5
+    col = mix(col, shade(hexc("7C8450"), v), lichen)
+    return col
+
+
+def plaster(n=512, base="CBB08A", seed=106):
+    """Rendered wall, 2 m a tile: trowel marks, blotches, a few chips showing brick."""
+    rng = np.random.default_rng(seed)
+    broad = fbm(n, 3, 5, rng)
+    trowel = fbm(n, 16, 3, rng, cells_y=4)
+    chips = smooth(0.78, 0.82, fbm(n, 6, 5, rng))
+    v = 0.9 + 0.16 * (broad - 0.5) + 0.06 * (trowel - 0.5)
+    v *= relief(trowel * 0.5 + 0.8 * chips, 1.5)
+    col = shade(hexc(base), v)
+    col = mix(col, shade(hexc("A9825A"), 0.85 + 0.2 * broad), chips)
+    return col
+
+
+def brick_pattern(n, courses, per_course, mortar, rng):
+    """Running bond: per brick a value, and the mortar mask. Rows from the bottom."""
+    x, y = grid(n)
+    yy = (1 - y) * courses
+    row = np.floor(yy).astype(int)
+    xx = x * per_course + 0.5 * (row % 2)
+    col = np.floor(xx).astype(int) % per_course
+    fx = xx - np.floor(xx)
+    fy = yy - row
+    m = np.minimum(np.minimum(fx, 1 - fx) / per_course * courses, np.minimum(fy, 1 - fy))  # in course units
+    mortar_mask = smooth(mortar, mortar * 0.4, m)
+    brick_id = row * per_course + col
+    vals = rng.random(courses * per_course + per_course)
+    return vals[brick_id], mortar_mask, m
+
+
+def mud_brick(n=512):
+    """Sun-dried mud bricks, 1 m a tile (one C4 wall block shows one tile): four courses of two."""
+    rng = np.random.default_rng(107)
+    val, mortar, m = brick_pattern(n, 4, 2, 0.07, rng)
+    broad = fbm(n, 8, 5, rng)
+    h = (1 - mortar) * (0.6 + 0.4 * broad) + 0.15 * fbm(n, 32, 2, rng)
+    v = (0.8 + 0.25 * val + 0.15 * (broad - 0.5)) * relief(h, 1.6)
+    col = shade(hexc("A9825A"), v)
+    col = mix(col, shade(hexc("8E7658"), 0.9 + 0.2 * broad), mortar)
+    return col
+
+
+def cinder_block(n=512):
+    """Grey concrete blocks, 1 m a tile: five courses of 0.2 m, 0.4 m long (the compound's C4 walls)."""
+    rng = np.random.default_rng(108)
+    val, mortar, _ = brick_pattern(n, 5, 2, 0.08, rng)
+    pores = smooth(0.82, 0.9, rng.random((n, n)))
+    broad = fbm(n, 8, 5, rng)
+    h = (1 - mortar) + 0.2 * broad
+    v = (0.86 + 0.12 * val + 0.1 * (broad - 0.5) - 0.12 * pores) * relief(h, 1.2)
+    col = shade(hexc("9A9A94"), v)
+    col = mix(col, shade(hexc("7E7E78"), 1.0), mortar * 0.8)
+    return col
+
+
+def stone_block(n=512):
+    """Mossy laid stone, 1 m a tile: the jungle bunker's C4 walls."""
+    rng = np.random.default_rng(109)
+    val, mortar, _ = brick_pattern(n, 3, 2, 0.08, rng)
+    broad = fbm(n, 6, 5, rng)
+    h = (1 - mortar) * (0.5 + broad)
+    v = (0.75 + 0.3 * val + 0.2 * (broad - 0.5)) * relief(h, 1.8)
+    col = shade(hexc("7A7868"), v)
+    moss = smooth(0.55, 0.7, fbm(n, 5, 4, rng) + 0.3 * mortar) * 0.7
+    col = mix(col, shade(hexc("4C6B2F"), v), moss)
+    col = mix(col, shade(hexc("4A4436"), 1), mortar * 0.7)
+    return col
+
+
+def concrete(n=512, seed=110):
+    """Cast concrete, 2 m a tile: form-panel seams every metre, tie holes, stains."""
+    rng = np.random.default_rng(seed)
+    x, y = grid(n)
+    broad = fbm(n, 4, 6, rng)
+    pores = smooth(0.9, 0.96, rng.random((n, n)))
+    fx, fy = (x * 2) % 1, (y * 2) % 1
+    seam = np.maximum(smooth(0.006, 0.0, np.minimum(fx, 1 - fx)), smooth(0.006, 0.0, np.minimum(fy, 1 - fy)))
+    ties = np.zeros((n, n))
+    for cx in (0.25, 0.75):
+        for cy in (0.25, 0.75):
+            d = np.sqrt((fx - cx) ** 2 + (fy - cy) ** 2)
+            ties = np.maximum(ties, smooth(0.02, 0.012, d))
+    stains = smooth(0.5, 0.8, fbm(n, 3, 4, rng, cells_y=8))
+    v = 0.9 + 0.14 * (broad - 0.5) - 0.1 * pores - 0.1 * stains
+    v *= relief(broad * 0.6 - seam * 0.3 - ties * 0.4, 1.0)
+    v *= 1 - 0.25 * seam - 0.45 * ties
+    return shade(hexc("9A9A94"), v)
+
+
+def asphalt(n=1024):
+    """Asphalt yard, 4 m a tile: aggregate, darker patches, fine cracks."""
+    rng = np.random.default_rng(111)
+    agg = rng.random((n, n))
+    broad = fbm(n, 4, 5, rng)
+    patch = smooth(0.6, 0.63, fbm(n, 3, 3, rng))
+    cracks_d1, cracks_d2, _ = cells_distance(n, 12, rng)
+    crack = smooth(0.003, 0.0, cracks_d2 - cracks_d1) * smooth(0.4, 0.7, broad)
+    v = 0.85 + 0.25 * (agg - 0.5) + 0.15 * (broad - 0.5) - 0.12 * patch - 0.4 * crack
+    return shade(hexc("3C3D3F"), v)
+
+
+def corrugated(n=512, base="6D7378", seed=112):
+    """Corrugated sheet metal, 2 m a tile: vertical ribs every 10 cm, rust runs from the top."""
+    rng = np.random.default_rng(seed)
+    x, y = grid(n)
+    rib = np.sin(2 * np.pi * 20 * x)
+    light = 0.85 + 0.18 * rib
+    rust_src = fbm(n, 12, 4, rng, cells_y=2)
+    streaks = smooth(0.55, 0.8, rust_src) * (0.4 + 0.6 * fbm(n, 24, 3, rng, cells_y=3))
+    broad = fbm(n, 4, 5, rng)
+    col = shade(hexc(base), light * (0.92 + 0.16 * broad))
+    col = mix(col, shade(hexc("8A4B2A"), light * (0.8 + 0.3 * broad)), np.clip(streaks, 0, 1) * 0.8)
+    return col
+
+
+def wood_planks(n=512, base="8A6A44", seed=113, planks=8):
+    """Weathered planks, 2 m a tile, running across: grain, knots, dark gaps."""
+    rng = np.random.default_rng(seed)
+    x, y = grid(n)
+    p = np.floor(y * planks).astype(int)
+    fy = y * planks - p
+    shift = rng.random(planks + 1)[p]
+    tone = rng.random(planks + 1)[p]
+    grain = fbm(n, 4, 4, rng, cells_y=32)
+    rings = np.sin(2 * np.pi * (planks * 3 * y + 6 * grain + shift * 4))
+    gap = smooth(0.06, 0.02, np.minimum(fy, 1 - fy))
+    v = (0.78 + 0.2 * tone + 0.08 * rings) * (1 - 0.6 * gap)
+    v *= relief(rings * 0.2 - gap, 0.8)
+    # plank ends
+    fe = ((x + shift) * 2) % 1
+    ends = smooth(0.006, 0.0, np.minimum(fe, 1 - fe))
+    v *= 1 - 0.5 * ends
+    return shade(hexc(base), v)
+
+
+def crate(n=512):
+    """A wooden ammunition crate's side, one face a tile: frame, three boards, stencil band."""
+    rng = np.random.default_rng(114)
+    col = wood_planks(n, "8A6A3A", 115, planks=3)
+    x, y = grid(n)
+    frame = np.maximum(np.minimum(x, 1 - x), 0) < 0.09
+    frame |= np.minimum(y, 1 - y) < 0.09
+    diag = np.abs(x - y) < 0.05
+    board = frame | diag
+    grain = fbm(n, 16, 3, rng)
+    frame_col = shade(hexc("6E5230"), 0.85 + 0.2 * grain)
+    col = np.where(board[:, :, None], frame_col, col)
+    # bevel shadow inside the frame
+    inner = smooth(0.09, 0.11, np.minimum(np.minimum(x, 1 - x), np.minimum(y, 1 - y)))
+    col *= (0.75 + 0.25 * np.where(board, 1.0, inner))[:, :, None]
+    # a stencilled block of paint
+    sten = (np.abs(x - 0.5) < 0.22) & (np.abs(y - 0.3) < 0.05) & ~diag
+    stripes = (np.floor(x * 40) % 3) != 0
+    col = np.where((sten & stripes)[:, :, None], shade(hexc("D8CFA8"), 0.85 + 0.1 * grain), col)
+    return col
+
+
+def canvas(n=512, base="7A7A52", seed=116):
+    """Tarpaulin canvas, 1 m a tile: a plain weave with sun-faded blotches."""
+    rng = np.random.default_rng(seed)
+    x, y = grid(n)
+    weave = np.sin(2 * np.pi * 128 * x) * np.sin(2 * np.pi * 128 * y)
+    broad = fbm(n, 4, 4, rng)
+    v = (0.85 + 0.06 * weave + 0.2 * (broad - 0.5))
+    return shade(hexc(base), v)
+
+
+def camo_net(n=512):
+    """Camouflage net, 2 m a tile, with alpha: leaf-cut scraps on a cord mesh (alpha-tested)."""
+    rng = np.random.default_rng(117)
+    x, y = grid(n)
+    d1, d2, idx = cells_distance(n, 160, rng)
+    scrap = d1 < 0.03
+    tones = np.array([hexc("4C6B2F"), hexc("6B6A3A"), hexc("3C4A28"), hexc("7A6A48")])
+    pick = rng.integers(0, 4, 160)[idx]
+    col = tones[pick] * (0.85 + 0.3 * value_noise(n, 64, rng))[:, :, None]
+    cord = (np.minimum(np.abs(((x + y) * 16) % 1 - 0.5), np.abs(((x - y) * 16) % 1 - 0.5)) > 0.45)
+    alpha = (scrap | cord).astype(float)
+    col = np.where(cord[:, :, None] & ~scrap[:, :, None], shade(hexc("3A3426"), np.ones((n, n))), col)
+    return np.concatenate([col, alpha[:, :, None]], axis=2)
+
+
+def leaves(n=512):
+    """Jungle leaves, with alpha: overlapping broad leaves with a midrib (canopies, foliage cards)."""
+    rng = np.random.default_rng(118)
+    x, y = grid(n)
+    col = np.zeros((n, n, 3))
+    alpha = np.zeros((n, n))
+    count = 70
+    for i in range(count):
+        cx, cy = rng.random(2)
+        ang = rng.random() * 2 * np.pi
+        length = 0.12 + 0.1 * rng.random()
+        width = length * (0.35 + 0.15 * rng.random())
+        dx = (x - cx + 0.5) % 1 - 0.5
+        dy = (y - cy + 0.5) % 1 - 0.5
+        u = dx * np.cos(ang) + dy * np.sin(ang)
+        v = -dx * np.sin(ang) + dy * np.cos(ang)
+        t = u / length  # -1..1 along the leaf
+        half = width * np.sqrt(np.clip(1 - t * t, 0, 1)) * (1 - 0.3 * t)
+        inside = (np.abs(t) < 1) & (np.abs(v) < half)
+        tone = hexc("2F6A26") * (0.7 + 0.5 * rng.random()) + np.array([0.02, 0.05, 0.0]) * rng.random()
+        vein = smooth(0.01, 0.0, np.abs(v)) * 0.35
+        side = 0.85 + 0.25 * np.sign(v) * 0.5 + 0.1 * t
+        leaf = tone[None, None, :] * (side * (1 + vein))[:, :, None]
+        col = np.where(inside[:, :, None], leaf, col)
+        alpha = np.maximum(alpha, inside.astype(float))
+    # what shows between leaves is dark foliage deeper in, so mipmaps stay green
+    deep = shade(hexc("1E3A18"), 0.8 + 0.4 * value_noise(n, 16, rng))
+    col = np.where(alpha[:, :, None] > 0, col, deep)
+    return np.concatenate([col, alpha[:, :, None]], axis=2)
+
+
+def bark(n=512):
+    """Tree bark, 2 m a tile: vertical ridged fibres, moss on the lower side."""
+    rng = np.random.default_rng(119)
+    x, y = grid(n)
+    ridges = fbm(n, 24, 4, rng, cells_y=3)
+    fissure = smooth(0.45, 0.3, ridges)
+    v = (0.7 + 0.5 * ridges) * (1 - 0.5 * fissure) * relief(ridges * 2, 1.5)
+    col = shade(hexc("4A3A2A"), v)
+    moss = smooth(0.55, 0.75, fbm(n, 6, 4, rng)) * 0.6
+    col = mix(col, shade(hexc("4C6B2F"), v), moss)
+    return col
+
+
+# ---------------------------------------------------------------- facades
+
+def rect(x, y, x0, y0, x1, y1):
+    """Mask of the rectangle x0..x1, y0..y1 with y measured from the bottom (0..1)."""
+    yb = 1 - y
+    return (x >= x0) & (x < x1) & (yb >= y0) & (yb < y1)
+
+
+def frame_shadow(x, y, x0, y0, x1, y1, depth):
+    """Inside a recess: darker towards its top and left edges (light from the upper left)."""
+    yb = 1 - y
+    d = np.minimum(x - x0, y1 - yb)
+    return smooth(0, depth, d)
+
+
+def facade(n, wall, door_col, window, trim_col, plinth_col, storeys=2, shutter_col=None, door_kind="plank",
+           sill=True, seed=0):
+    """A wall two bays wide (the texture's width), `storeys` high (its height): bay A has the door below
+    and a window above, bay B windows on every storey; a plinth below and a parapet band on top."""
+    rng = np.random.default_rng(seed)
+    x, y = grid(n)
+    col = wall.copy()
+    yb = 1 - y
+    band = 1.0 / storeys
+    # plinth and parapet band
+    plinth = yb < 0.06
+    col = np.where(plinth[:, :, None], plinth_col, col)
+    top = yb > 0.95
+    col = np.where(top[:, :, None], trim_col * 1.05, col)
+    col *= np.where((yb > 0.94) & (yb < 0.95), 0.7, 1.0)[:, :, None]
+    col *= np.where((yb > 0.06) & (yb < 0.075), 0.75, 1.0)[:, :, None]
+    # a storey line
+    for s in range(1, storeys):
+        line = np.abs(yb - s * band) < 0.008
+        col = np.where(line[:, :, None], trim_col * 0.95, col)
+
+    def window_at(cx, s):
+        w, h = 0.09, band * 0.42
+        y0 = s * band + band * 0.3
+        x0, x1, y1 = cx - w, cx + w, y0 + h
+        outer = rect(x, y, x0 - 0.018, y0 - 0.02, x1 + 0.018, y1 + 0.018)
+        inner = rect(x, y, x0, y0, x1, y1)
+        nonlocal col
+        col = np.where(outer[:, :, None], trim_col, col)
+        pane = window * (0.7 + 0.6 * smooth(y1, y0, yb))[:, :, None] * frame_shadow(x, y, x0, y0, x1, y1, 0.02)[:, :, None]
+        # glazing bars
+        bars = (np.abs(x - cx) < 0.005) | (np.abs(yb - (y0 + h * 0.55)) < 0.005)
+        pane = np.where(bars[:, :, None], trim_col * 0.8, pane)
+        col = np.where(inner[:, :, None], pane, col)
+        if sill:
+            s_mask = rect(x, y, x0 - 0.03, y0 - 0.035, x1 + 0.03, y0 - 0.012)
+            col = np.where(s_mask[:, :, None], trim_col * 1.1, col)
+            under = rect(x, y, x0 - 0.03, y0 - 0.05, x1 + 0.03, y0 - 0.035)
+            col = np.where(under[:, :, None], col * 0.75, col)
+        if shutter_col is not None:
+            for sx0, sx1 in ((x0 - 0.075, x0 - 0.02), (x1 + 0.02, x1 + 0.075)):
+                sh = rect(x, y, sx0, y0 - 0.01, sx1, y1 + 0.01)
+                slats = 0.85 + 0.15 * np.sin(2 * np.pi * yb * 90)
+                col = np.where(sh[:, :, None], shutter_col[None, None, :] * slats[:, :, None], col)
+
+    # bay A (left half): door, then windows above
+    dcx, dw, dh = 0.25, 0.085, min(band * 0.8, 0.36)
+    door_frame = rect(x, y, dcx - dw - 0.02, 0.0, dcx + dw + 0.02, dh + 0.02)
+    door = rect(x, y, dcx - dw, 0.0, dcx + dw, dh)
+    col = np.where(door_frame[:, :, None], trim_col, col)
+    grain = fbm(n, 8, 3, rng, cells_y=2)
+    if door_kind == "plank":
+        boards = 0.85 + 0.15 * np.sin(2 * np.pi * (x - dcx) / (dw / 2.5))
+    else:  # steel: panels
+        boards = 0.95 - 0.12 * (np.abs(yb - dh * 0.5) < 0.004) - 0.12 * (np.abs(x - dcx) < 0.003)
+    dcol = door_col[None, None, :] * ((0.85 + 0.2 * grain) * boards)[:, :, None]
+    dcol *= frame_shadow(x, y, dcx - dw, 0, dcx + dw, dh, 0.02)[:, :, None]
+    handle = (np.abs(x - (dcx + dw * 0.7)) < 0.008) & (np.abs(yb - dh * 0.45) < 0.012)
+    dcol = np.where(handle[:, :, None], np.array([0.15, 0.14, 0.12])[None, None, :], dcol)
+    col = np.where(door[:, :, None], dcol, col)
+    step = rect(x, y, dcx - dw - 0.04, 0.0, dcx + dw + 0.04, 0.012)
+    col = np.where(step[:, :, None], plinth_col * 1.15, col)
+    for s in range(1, storeys):
+        window_at(dcx, s)
+    # bay B (right half): windows on every storey
+    for s in range(storeys):
+        window_at(0.75, s)
+    # grime under the parapet and rising damp above the plinth
+    grime = smooth(0.8, 0.95, yb) * 0.12 + smooth(0.2, 0.06, yb) * 0.15 * fbm(n, 16, 3, rng)
+    col *= (1 - grime)[:, :, None]
+    return col
+
+
+def facade_desert(n=1024):
+    wall = plaster(n, "CBB08A", 201)
+    return facade(n, wall, hexc("3E7C7A"), hexc("2A2622"), hexc("E0CDA6"), hexc("A9825A") * 0.9,
+                  storeys=2, shutter_col=hexc("3E7C7A"), seed=202)
+
+
+def facade_jungle(n=1024):
+    """A timber hut: planks standing up, one storey, a tin roof edge at the top."""
+    planks = np.transpose(wood_planks(n, "7A5A34", 203, planks=16), (1, 0, 2))
+    col = facade(n, planks, hexc("4A3A2A"), hexc("1A1E16"), hexc("5C4630"), hexc("5A4632"),
+                 storeys=1, shutter_col=hexc("2F4E6B"), sill=False, seed=204)
+    x, y = grid(n)
+    eave = (1 - y) > 0.9
+    col = np.where(eave[:, :, None], corrugated(n, "6D7378", 205) * 0.9, col)
+    return col
+
+
+def facade_compound(n=1024):
+    """A block of the compound: cast concrete, steel door with hazard stripes, barred windows."""
+    wall = concrete(n, 206)
+    col = facade(n, wall, hexc("6D7378"), hexc("1E2226"), hexc("7E8084"), hexc("55565A"),
+                 storeys=2, door_kind="steel", seed=207)
+    x, y = grid(n)
+    yb = 1 - y
+    stripe = rect(x, y, 0.13, 0.37, 0.37, 0.41)
+    hz = (np.floor((x + yb) * 60) % 2) == 0
+    col = np.where((stripe & hz)[:, :, None], hexc("D8A93A")[None, None, :], col)
+    col = np.where((stripe & ~hz)[:, :, None], np.array([0.12, 0.12, 0.12])[None, None, :], col)
+    return col
+
+
+def barrier(n=512):
+    """A concrete road barrier's face, one face a tile: concrete with red and white bands."""
+    col = concrete(n, 208)
+    x, y = grid(n)
+    band = (np.abs((1 - y) - 0.72) < 0.1)
+    stripes = (np.floor((x + (1 - y)) * 6) % 2) == 0
+    col = np.where((band & stripes)[:, :, None], hexc("9C2E22")[None, None, :] * 0.95, col)
+    col = np.where((band & ~stripes)[:, :, None], hexc("E6E2D6")[None, None, :] * 0.95, col)
+    return col
+
+
+def container(n=512):
+    """A shipping container's side: deep vertical ribs, a frame rail top and bottom (tinted by the material)."""
+    rng = np.random.default_rng(209)
+    x, y = grid(n)
+    rib = np.sin(2 * np.pi * 8 * x)
+    light = 0.82 + 0.2 * np.sign(rib) * np.abs(rib) ** 0.5
+    broad = fbm(n, 4, 5, rng)
+    col = shade(np.array([0.92, 0.92, 0.92]), light * (0.93 + 0.14 * broad))
+    rail = np.minimum(y, 1 - y) < 0.05
+    col = np.where(rail[:, :, None], np.array([0.7, 0.7, 0.7])[None, None, :], col)
+    rust = smooth(0.6, 0.8, fbm(n, 16, 4, rng, cells_y=3)) * 0.6
+    col = mix(col, shade(hexc("8A4B2A"), light * 1.4), rust)
+    return col
+
+
+MATERIALS = {
+    "sand": sand, "dirt": dirt, "grass": grass, "mud": mud, "rock": rock,
+    "plaster": plaster, "mud_brick": mud_brick, "cinder_block": cinder_block, "stone_block": stone_block,
+    "concrete": concrete, "asphalt": asphalt, "metal_corrugated": corrugated, "wood_planks": wood_planks,
+    "crate": crate, "canvas": canvas, "camo_net": camo_net, "leaves": leaves, "bark": bark,
+    "barrier": barrier, "container": container,
+    "facade_desert": facade_desert, "facade_jungle": facade_jungle, "facade_compound": facade_compound,
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    only = set(sys.argv[2:])
+    for name, fn in MATERIALS.items():
+        if only and name not in only:
+            continue
+        write_png(name, np.clip(fn(), 0, 1))
+
+
+if __name__ == "__main__":
+    main()
