@@ -181,18 +181,16 @@ def dirt(n=512):
 
 
 def grass(n=1024):
-    """Jungle ground, 4 m a tile: moss and short grass with bare mud patches and leaf litter."""
+    """Jungle ground, 4 m a tile: moss and short grass with a little leaf litter; nothing larger than
+    a hand, so the tile's repeats do not show as a pattern across the map."""
     rng = np.random.default_rng(103)
     broad = fbm(n, 4, 5, rng)
     blades = fbm(n, 96, 3, rng)
-    patches = smooth(0.55, 0.68, fbm(n, 5, 4, rng))
-    litter = smooth(0.72, 0.8, value_noise(n, 96, rng)) * (1 - patches)
-    moss = shade(hexc("4C6B2F"), 0.75 + 0.45 * blades + 0.2 * (broad - 0.5))
-    moss = mix(moss, shade(hexc("6F7F32"), 0.8 + 0.3 * blades), smooth(0.5, 0.8, broad) * 0.5)
-    mud = shade(hexc("5A4632"), 0.85 + 0.2 * broad)
-    col = mix(moss, mud, patches)
-    col = mix(col, shade(hexc("7A5A30"), 0.8 + 0.3 * blades), litter * 0.7)
-    col *= relief(blades * 0.6 + broad, 0.8)[:, :, None]
+    litter = smooth(0.74, 0.8, value_noise(n, 128, rng))
+    moss = shade(hexc("4C6B2F"), 0.75 + 0.45 * blades + 0.08 * (broad - 0.5))
+    moss = mix(moss, shade(hexc("5F7432"), 0.8 + 0.3 * blades), smooth(0.4, 0.9, blades) * 0.4)
+    col = mix(moss, shade(hexc("6A5A34"), 0.8 + 0.3 * blades), litter * 0.35)
+    col *= relief(blades * 0.6, 0.8)[:, :, None]
     return col
 
 
@@ -324,7 +322,7 @@ def asphalt(n=1024):
     patch = smooth(0.6, 0.63, fbm(n, 3, 3, rng))
     cracks_d1, cracks_d2, _ = cells_distance(n, 12, rng)
     crack = smooth(0.003, 0.0, cracks_d2 - cracks_d1) * smooth(0.4, 0.7, broad)
-    v = 0.85 + 0.25 * (agg - 0.5) + 0.15 * (broad - 0.5) - 0.12 * patch - 0.4 * crack
+    v = 0.85 + 0.25 * (agg - 0.5) + 0.1 * (broad - 0.5) - 0.05 * patch - 0.3 * crack
     return shade(hexc("3C3D3F"), v)
 
 
