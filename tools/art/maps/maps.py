@@ -67,8 +67,9 @@ def euler_matrix(deg):
     return ry @ rx @ rz
 
 
-def static_boxes(template):
-    """(node name, 4x4 world matrix in engine space, scale) of each static cube, in template order."""
+def static_boxes(template, glb):
+    """(node name, 4x4 world matrix in engine space, scale) of each static cube, in template order:
+    the boxes that draw the "cube" primitive or already a node of this map's glb file."""
     out = []
 
     def walk(o, parent, path, dynamic_parent):
@@ -81,7 +82,8 @@ def static_boxes(template):
         name = "_".join(path + [o["name"]]) if path is not None else None
         dynamic = dynamic_parent or "Rigidbody" in types or "NavMeshDoor" in types
         mesh = [c.get("mesh") for c in comps if c["type"] == "MeshFilter"]
-        if name and mesh == ["cube"] and "MeshRenderer" in types and not dynamic and not o["name"].startswith("River"):
+        boxlike = len(mesh) == 1 and (mesh[0] == "cube" or str(mesh[0]).startswith(glb + "#")) and name != "Terrain"
+        if name and boxlike and "MeshRenderer" in types and not dynamic and not o["name"].startswith("River"):
             out.append((name, world, o.get("scale", [1, 1, 1])))
         for ch in o.get("children", []):
             walk(ch, world, [] if path is None else path + [o["name"]], dynamic)
@@ -437,7 +439,7 @@ class Glb:
 def build_map(name, cfg):
     t0 = time.time()
     template = json.load(open(os.path.join(ROOT, "scenes", "templates", cfg["template"] + ".template.json")))
-    boxes = static_boxes(template)
+    boxes = static_boxes(template, f"models/{name}_level.glb")
     rects, density = pack_faces(boxes, ATLAS)
     forward = setup_scene(cfg)
 
