@@ -1,6 +1,7 @@
 // Lit meshes. Defines: SHADOW_TAPS (0: no shadow map; 1: one filtered
 // lookup; 4: four; 9: a 3x3 grid) and TEXTURED (0: the plain colour, no
-// texture lookup). Mesa's software rasteriser runs both sides of a branch
+// texture lookup) and LIGHTMAP (1: the baked light map takes the place of
+// the sun, its shadow and the ambient; point lights still add). Mesa's software rasteriser runs both sides of a branch
 // on a uniform, so what a quality level leaves out is compiled out, not
 // branched round.
 in vec3 vWorld;
@@ -19,6 +20,10 @@ uniform vec3 uAmbientGround;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
+#if LIGHTMAP
+in vec2 vUv2;
+uniform sampler2D uLightmap;
+#endif
 #include "fog.glsl"
 out vec4 fragColor;
 float Shadow() {
@@ -51,9 +56,14 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#if LIGHTMAP
+    // RGB light, 1 = a sun-lit face.
+    vec3 light = texture(uLightmap, vUv2).rgb;
+#else
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
     vec3 light = ambient + uLightColor * diffuse;
+#endif
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);

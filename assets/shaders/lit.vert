@@ -1,5 +1,6 @@
 // Lit meshes, instanced: the model matrix, colour and emission come per
-// instance. Defines: SKINNED (0, 1).
+// instance. Defines: SKINNED (0, 1), LIGHTMAP (0, 1: the second uv set,
+// aUv2, reads the baked light).
 #include "skinning.glsl"
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -11,6 +12,10 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmission;
 layout(location = 11) in vec4 aVertColor;
+#if LIGHTMAP
+layout(location = 12) in vec2 aUv2;
+out vec2 vUv2;
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;
@@ -32,6 +37,10 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv * uTexST.zw + uTexST.xy;
+#if LIGHTMAP
+    // As the first uv set: v = 0 at the image's bottom.
+    vUv2 = aUv2;
+#endif
     // Vertex colours tint lit and unlit meshes; see-through ones (emission alpha 2) glow flat.
     vColor = aColor * (aEmission.a > 1.5 ? vec4(1.0) : aVertColor);
     vEmission = aEmission;

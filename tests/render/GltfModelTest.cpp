@@ -4,6 +4,7 @@
 // refused with an error that says where.
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <stb/stb_image_write.h>
 
 #include "EngineFixture.h"
 #include "platform/anim/Animator.h"
@@ -129,6 +130,44 @@ TEST(GltfModelTest, DamagedFilesAreRefusedSayingWhere) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(GltfModel::Parse(GlbBuilder::Arm().Bytes().substr(0, 60), error));
     EXPECT_FALSE(error.empty());
+}
+
+// Baked light: a material's occlusion texture read through TEXCOORD_1 is
+// the mesh's light map (RGB, decoded from the PNG inside the file); one
+// read through TEXCOORD_0 is not ours to draw, and a damaged image refuses
+// the file naming it.
+TEST(GltfModelTest, OcclusionTextureOnTheSecondUvSetIsTheLightMap) {
+    std::string png;
+    const std::uint8_t px[8] = {255, 0, 0, 255, 0, 128, 0, 255};  // red, then half green
+    stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
+                           &png, 2, 1, 4, px, 8);
+    auto build = [&](int texCoord, const std::string& image) {
+        GlbBuilder g = GlbBuilder::Arm();
+        g.doc["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_1"] = g.Floats({0, 0, 1, 0, 0, 1}, "VEC2", 2);
+        while (g.bin.size() % 4) g.bin.push_back('\0');
+        g.doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", g.bin.size()}, {"byteLength", image.size()}});
+        g.bin += image;
+        g.doc["images"] = {{{"bufferView", g.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        g.doc["textures"] = {{{"source", 0}}};
+        g.doc["materials"][0]["occlusionTexture"] = {{"index", 0}, {"texCoord", texCoord}};
+        return g;
+    };
+    std::string error;
+    auto model = Parse(build(1, png), error);
+    ASSERT_TRUE(model) << error;
+    const MeshRef body = model->MeshOf("Body");
+    ASSERT_TRUE(body->lightmap);
+    EXPECT_EQ(body->lightmap->width, 2);
+    EXPECT_EQ(body->lightmap->GetPixel(0, 0).r, 1.0f);
+    EXPECT_NEAR(body->lightmap->GetPixel(1, 0).g, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(body->uv2.size(), 3u);
+
+    model = Parse(build(0, png), error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_FALSE(model->MeshOf("Body")->lightmap) << "an occlusion texture on the first uv set";
+
+    EXPECT_FALSE(Parse(build(1, png.substr(0, png.size() / 2)), error));
+    EXPECT_NE(error.find("image 0 (the baked light of material 0): cannot decode the image"), std::string::npos) << error;
 }
 
 class SkinnedSceneTest : public EngineFixture {

@@ -14,6 +14,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/TextMesh.h"
@@ -239,6 +242,112 @@ TEST_F(RendererTest, TurnedUiObjectsDrawTurnedAboutTheirPivot) {
         EXPECT_TRUE(p.r == c.r && p.g == c.g && p.b == c.b)
             << c.what << ": at (" << c.x << ", " << c.y << ") " << p.r << " " << p.g << " " << p.b;
     }
+}
+
+// Baked light: a static mesh with a light map takes its light from it (at
+// every quality, low too, which drops the shadow map), read through its
+// second uv set; the sun and the
+// ambient no longer reach it, while the same mesh without one keeps them.
+// Its uvs run as the first set's do: v = 0 at the image's bottom.
+TEST_F(RendererTest, LightMappedMeshesTakeTheirLightFromTheMap) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -2], "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Look", "components": [{"type": "RenderSettings", "ambientSkyColor": "#808080", "ambientGroundColor": "#808080"}]},
+      {"name": "Sun", "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]}]})");
+    // 2 x 2 texels: top row dark and bright, bottom row mid and black.
+    const std::uint8_t texels[16] = {64, 64, 64, 255, 255, 255, 255, 255, 128, 128, 128, 255, 0, 0, 0, 255};
+    auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("quad"));
+    for (const Vec3& v : mesh->vertices) mesh->uv2.push_back(Vec2(v.x + 0.5f, v.y + 0.5f));
+    mesh->lightmap = Texture::Create("lightmap", 2, 2, std::vector<std::uint8_t>(texels, texels + 16));
+    GameObject* wall = engine().CreateObject("Wall");
+    wall->transform()->SetLocalScale(Vec3(2.2f));
+    wall->AddComponent<MeshFilter>()->mesh = mesh;
+    wall->AddComponent<MeshRenderer>();
+    Frames(1);
+    constexpr int w = 64, h = 64;
+    struct Case {
+        const char* what;
+        int x, y;  // from the top-left: the quad is 61 pixels wide, each texel's centre at a quarter of it
+        int grey;
+    };
+    const Case cases[] = {{"top left", 17, 17, 64}, {"top right", 47, 17, 255}, {"bottom left", 17, 47, 128}, {"bottom right", 47, 47, 0}};
+    for (int quality : {0, 2}) {
+        QualitySettings::SetQualityLevel(quality);
+        const std::vector<std::uint8_t> img = Draw(w, h);
+        for (const Case& c : cases) {
+            const Pixel p = At(img, w, c.x, c.y);
+            EXPECT_NEAR(p.r, c.grey, 16) << c.what << " on quality " << quality;
+            EXPECT_EQ(p.r, p.b) << c.what;
+        }
+    }
+    // Without the map: the sun from behind the camera and the grey ambient, the same all over.
+    mesh->lightmap = nullptr;
+    const std::vector<std::uint8_t> img = Draw(w, h);
+    EXPECT_EQ(At(img, w, 20, 20).r, At(img, w, 44, 44).r);
+    EXPECT_GT(At(img, w, 20, 20).r, 200);
+}
+
+// The sky from six faces: each seen from the inside as a camera at the
+// centre looking along its axis sees it, side faces upright, the top face
+// with its top edge to -Z and the bottom one with its top edge to +Z. With
+// fog on it fades into the fog colour below the horizon; a name with no
+// faces behind it falls back to the gradient, logging the missing file.
+TEST_F(RendererTest, SkyCubemapShowsEachFaceTheWayItIsSeen) {
+    // Each face: its colour in the top half, half as bright below; the left quarter darker still.
+    const std::array<std::array<int, 3>, 6> colours = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}}};
+    std::array<TextureRef, 6> faces;
+    for (size_t f = 0; f < 6; ++f) {
+        std::vector<std::uint8_t> px(16 * 16 * 4);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int k = (y < 8 ? 2 : 4) * (x < 4 ? 2 : 1);  // divides the colour
+                for (int c = 0; c < 3; ++c) px[static_cast<size_t>((y * 16 + x) * 4 + c)] = static_cast<std::uint8_t>(colours[f][static_cast<size_t>(c)] * 2 / k);
+                px[static_cast<size_t>((y * 16 + x) * 4 + 3)] = 255;
+            }
+        faces[f] = Texture::Create("face", 16, 16, px);
+    }
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 90}]},
+      {"name": "Look", "components": [{"type": "RenderSettings", "skyCubemap": "test"}]}]})");
+    auto* settings = engine().FindAny("Look")->GetComponent<RenderSettings>();
+    settings->SetSkyFaces(faces);
+    Transform* cam = engine().FindAny("Main Camera")->transform();
+    constexpr int w = 64, h = 64;
+    struct Case {
+        const char* what;
+        Vec3 euler;  // pitch, yaw, roll in degrees
+        int x, y;    // from the top-left
+        size_t face;
+        int divide;  // of the face's colour
+    };
+    const Case cases[] = {
+        {"+Z ahead, upper right", {0, 0, 0}, 48, 16, 4, 1},
+        {"+Z ahead, lower left: darker below and to the left", {0, 0, 0}, 4, 48, 4, 4},
+        {"+X to the right", {0, 90, 0}, 48, 16, 0, 1},
+        {"-X to the left", {0, -90, 0}, 48, 48, 1, 2},
+        {"-Z behind", {0, 180, 0}, 4, 16, 5, 2},
+        {"+Y up, its top edge behind", {-90, 0, 0}, 48, 4, 2, 1},
+        {"-Y down, its top edge ahead", {90, 0, 0}, 48, 4, 3, 1},
+    };
+    for (const Case& c : cases) {
+        cam->SetLocalRotation(Quat(glm::radians(c.euler)));
+        const Pixel p = At(Draw(w, h), w, c.x, c.y);
+        const std::array<int, 3>& want = colours[c.face];
+        EXPECT_TRUE(std::abs(p.r - want[0] / c.divide) < 12 && std::abs(p.g - want[1] / c.divide) < 12 && std::abs(p.b - want[2] / c.divide) < 12)
+            << c.what << ": " << p.r << " " << p.g << " " << p.b;
+    }
+    settings->fog = true;
+    settings->fogColor = Color{0.5f, 0.5f, 0.5f, 1};
+    cam->SetLocalRotation(Quat(glm::radians(Vec3(30, 0, 0))));
+    const Pixel below = At(Draw(w, h), w, 32, 60);
+    EXPECT_TRUE(below.r == 128 && below.g == 128 && below.b == 128) << "fog below the horizon: " << below.r << " " << below.g << " " << below.b;
+
+    settings->fog = false;
+    settings->skyCubemap = "nowhere";
+    LogCapture log;
+    const Pixel gradient = At(Draw(w, h), w, 32, 4);
+    EXPECT_GT(gradient.b, gradient.r) << "the default gradient's blue top";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "textures/sky/nowhere_px.png"));
 }
 
 // An outline draws its object's renderers again: it follows renderers

@@ -17,4 +17,9 @@ struct ImageRgba {
 // False with `error` ("cannot decode the image: <why>") when the file is unreadable.
 bool DecodeImageFile(const std::string& path, ImageRgba& out, std::string& error);
 
+// The same from an encoded image in memory (a PNG inside a model file); an
+// image over kMaxImageSide pixels either way is refused before decoding.
+constexpr int kMaxImageSide = 4096;
+bool DecodeImageBytes(const std::uint8_t* bytes, size_t size, ImageRgba& out, std::string& error);
+
 }  // namespace rifle

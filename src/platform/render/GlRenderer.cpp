@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -107,6 +108,7 @@ struct GlRenderer::Impl {
         Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
         GpuMesh* lowDetail = nullptr;  // a built-in round shape's far-away version
         GLuint extraVbo = 0;           // vertex colours, joints and weights, when the mesh has them
+        GLuint uv2Vbo = 0;             // the light map's uvs, when the mesh has them
         bool skinned = false;
     };
     struct GpuTexture {
@@ -121,6 +123,7 @@ struct GlRenderer::Impl {
         bool transparent = false;
         bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
         bool textured = false;    // has a texture of its own (else the plain-colour shader)
+        GLuint lightmap = 0;      // baked light in place of the sun and ambient (static meshes)
         int instance = 0;  // into instanceData
         int jointBase = -1;  // skinned: the first of its joint matrices in jointData
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
@@ -137,11 +140,21 @@ struct GlRenderer::Impl {
         bool failed = false;
         GLint viewProj = -1, shadowMatrix = -1, texST = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
               lightColor = -1, ambientSky = -1, ambientGround = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
-              fog = -1, fogColor = -1, joints = -1, jointBase = -1;
+              fog = -1, fogColor = -1, joints = -1, jointBase = -1, lightmap = -1;
     };
-    LitProgram litPrograms[16];  // by skinned, shadow taps 0, 1, 4, 9, then textured; linked when first used
+    LitProgram litPrograms[32];  // by light map, skinned, shadow taps 0, 1, 4, 9, then textured; linked when first used
     LitProgram flat;            // outlines
-    GLuint depthProg = 0, skyProg = 0, uiProg = 0, quadProg = 0;
+    GLuint depthProg = 0, uiProg = 0, quadProg = 0;
+    // The sky: the gradient, or the RenderSettings' cubemap (CUBEMAP 1).
+    struct SkyProgram {
+        GLuint prog = 0;
+        GLint invViewProj = -1, top = -1, horizon = -1, ground = -1, cube = -1, haze = -1;
+    };
+    SkyProgram skyPrograms[2];
+    GLuint skyCube = 0;
+    bool skyCubeTried = false;  // its program linked when a scene first has a cubemap
+    std::weak_ptr<const Texture> skyCubeSource;  // its +X face, to see a change
+    const Texture* skyCubeFace = nullptr;
     GLuint depthSkinProg = 0, jointBuffer = 0, jointTex = 0;
     GLint depthSkinViewProj = -1, depthSkinJointBase = -1;
     std::vector<Mat4> jointData;  // the joint palette of the camera being drawn
@@ -167,7 +180,7 @@ struct GlRenderer::Impl {
     };
     std::vector<QuadVertex> quadScratch, quadVertices;
     std::vector<QuadRun> quadRuns;
-    GLint depthViewProj = -1, skyInvViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1;
+    GLint depthViewProj = -1;
     GLint uiScreen = -1, uiTex = -1;
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
     GLuint whiteTex = 0, glyphTex = 0;
@@ -193,7 +206,10 @@ struct GlRenderer::Impl {
 
     bool Init(std::string& error);
     bool LinkLit(LitProgram& p, const char* fragment, const ShaderDefines& defines, std::string& error);
-    LitProgram* Lit(int shadowTaps, bool textured, bool skinned);
+    LitProgram* Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped);
+    bool LinkSky(SkyProgram& p, bool cube, std::string& error);
+    GLuint SkyCubeFor(const RenderSettings& s);
+    void FreeMesh(GpuMesh& g);
     CompositeProgram* CompositeFor(bool fxaa, int mode);
     void Render(int width, int height, GLuint target);
     void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
@@ -221,14 +237,14 @@ struct GlRenderer::Impl {
         Mat4 shadowMatrix{1};
         size_t opaqueCount = 0;  // items before the first transparent one
         const LitProgram* current = nullptr;
-        bool ready[4] = {false, false, false, false};  // lit variants set up: plain, textured, skinned, both
+        bool ready[8] = {};  // lit variants set up, by light map, skinned and textured
     };
     void DrawCamera(Camera& cam, const QualityProfile& q, bool first);
     CameraFrame BeginCamera(Camera& cam, const QualityProfile& q);
     void ClearView(const CameraFrame& f, bool first);
     void UploadInstances();
     void GatherLights(CameraFrame& f);
-    const LitProgram* UseLit(CameraFrame& f, bool textured, bool skinned);
+    const LitProgram* UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped);
     void DrawLit(CameraFrame& f, const DrawItem& a, int count);
     void OpaquePass(CameraFrame& f);
     void OutlinePass(CameraFrame& f);
@@ -302,7 +318,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     }
     // The lit variants link when a level first draws with them (a menu needs none).
     if (!LoadShaders(error)) return false;
-    if (!LinkLit(flat, "flat.frag", {{"SKINNED", "0"}}, error)) return false;
+    if (!LinkLit(flat, "flat.frag", {{"SKINNED", "0"}, {"LIGHTMAP", "0"}}, error)) return false;
     if (!(depthProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "0"}}, error))) return false;
     if (!(depthSkinProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "1"}}, error))) return false;
     depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
@@ -320,7 +336,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(11, 1, 1, 1, 1);
-    if (!(skyProg = shaders.Program("sky.vert", "sky.frag", {}, error))) return false;
+    if (!LinkSky(skyPrograms[0], false, error)) return false;
     if (!(uiProg = shaders.Program("ui.vert", "ui.frag", {}, error))) return false;
     if (!(quadProg = shaders.Program("worldquad.vert", "worldquad.frag", {}, error))) return false;
     if (!particles.Init(shaders, error)) return false;
@@ -332,10 +348,6 @@ bool GlRenderer::Impl::Init(std::string& error) {
     quadFogColor = glGetUniformLocation(quadProg, "uFogColor");
     MakePositionUvColourArray<QuadVertex>(quadVao, quadVbo, 3);
     depthViewProj = glGetUniformLocation(depthProg, "uViewProj");
-    skyInvViewProj = glGetUniformLocation(skyProg, "uInvViewProj");
-    skyTop = glGetUniformLocation(skyProg, "uTop");
-    skyHorizon = glGetUniformLocation(skyProg, "uHorizon");
-    skyGround = glGetUniformLocation(skyProg, "uGround");
     uiScreen = glGetUniformLocation(uiProg, "uScreen");
     uiTex = glGetUniformLocation(uiProg, "uTex");
 
@@ -443,18 +455,61 @@ bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const Shader
     p.fogColor = loc("uFogColor");
     p.joints = loc("uJoints");
     p.jointBase = loc("uJointBase");
+    p.lightmap = loc("uLightmap");
     return true;
 }
 
-GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured, bool skinned) {
-    const int taps = shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : shadowTaps <= 4 ? 2 : 3;
-    const int index = (skinned ? 8 : 0) + taps * 2 + (textured ? 1 : 0);
+bool GlRenderer::Impl::LinkSky(SkyProgram& p, bool cube, std::string& error) {
+    if (!(p.prog = shaders.Program("sky.vert", "sky.frag", {{"CUBEMAP", cube ? "1" : "0"}}, error))) return false;
+    p.invViewProj = glGetUniformLocation(p.prog, "uInvViewProj");
+    p.top = glGetUniformLocation(p.prog, "uTop");
+    p.horizon = glGetUniformLocation(p.prog, "uHorizon");
+    p.ground = glGetUniformLocation(p.prog, "uGround");
+    p.cube = glGetUniformLocation(p.prog, "uSky");
+    p.haze = glGetUniformLocation(p.prog, "uHaze");
+    return true;
+}
+
+// The RenderSettings' sky faces as a cubemap, made again when they change;
+// 0 when the settings name none (or they do not load).
+GLuint GlRenderer::Impl::SkyCubeFor(const RenderSettings& s) {
+    const std::array<TextureRef, 6>* faces = s.skyFaces();
+    if (!faces) return 0;
+    const TextureRef& px = (*faces)[0];
+    if (skyCube && skyCubeFace == px.get() && !skyCubeSource.expired()) return skyCube;
+    if (!skyCube) glGenTextures(1, &skyCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows top first, as each face is seen from the inside (docs/rendering.md).
+    for (int i = 0; i < 6; ++i) {
+        const Texture& t = *(*faces)[static_cast<size_t>(i)];
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    skyCubeFace = px.get();
+    skyCubeSource = px;
+    return skyCube;
+}
+
+GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped) {
+    // Baked light holds its shadows: a light-mapped variant looks nothing up in the shadow map.
+    const int taps = lightmapped || shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : shadowTaps <= 4 ? 2 : 3;
+    const int index = (lightmapped ? 16 : 0) + (skinned ? 8 : 0) + taps * 2 + (textured ? 1 : 0);
     LitProgram& p = litPrograms[index];
     if (p.prog) return &p;
     if (p.failed) return nullptr;
     static const char* const kTaps[4] = {"0", "1", "4", "9"};
     std::string error;
-    if (!LinkLit(p, "lit.frag", {{"SKINNED", skinned ? "1" : "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", textured ? "1" : "0"}},
+    if (!LinkLit(p, "lit.frag",
+                 {{"SKINNED", skinned ? "1" : "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", textured ? "1" : "0"},
+                  {"LIGHTMAP", lightmapped ? "1" : "0"}},
                  error)) {
         Log::Error("Renderer: " + error);
         p.failed = true;
@@ -526,15 +581,18 @@ void GlRenderer::Impl::EnsureTarget(Target& t, int w, int h, int msaa, bool with
     }
 }
 
+void GlRenderer::Impl::FreeMesh(GpuMesh& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    const GLuint bufs[4] = {g.vbo, g.ebo, g.extraVbo, g.uv2Vbo};
+    glDeleteBuffers(4, bufs);  // the zeros are skipped
+}
+
 GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
     if (!m || m->triangles.empty() || m->vertices.empty()) return nullptr;
     auto it = meshes.find(m.get());
     if (it != meshes.end()) {
         if (!it->second.source.expired()) return &it->second;
-        GpuMesh& old = it->second;
-        glDeleteVertexArrays(1, &old.vao);
-        GLuint bufs[3] = {old.vbo, old.ebo, old.extraVbo};
-        glDeleteBuffers(old.extraVbo ? 3 : 2, bufs);
+        FreeMesh(it->second);
         meshes.erase(it);
     }
     GpuMesh g;
@@ -614,6 +672,13 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
             glEnableVertexAttribArray(10);
             glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Extra, weights)));
         }
+    }
+    if (m->uv2.size() == n) {
+        glGenBuffers(1, &g.uv2Vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.uv2Vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vec2)), m->uv2.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
     }
     glGenBuffers(1, &g.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
@@ -739,9 +804,7 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
 void GlRenderer::Impl::ForgetUnused() {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            GLuint bufs[3] = {it->second.vbo, it->second.ebo, it->second.extraVbo};
-            glDeleteBuffers(it->second.extraVbo ? 3 : 2, bufs);
+            FreeMesh(it->second);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -806,6 +869,8 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         it.mesh = g;
         it.texture = mat ? TextureFor(mat->mainTexture()) : whiteTex;
         it.textured = it.texture != whiteTex;
+        // Static meshes with baked light; moving ones (skinned) keep the sun.
+        if (!skinned && mesh->lightmap && g->uv2Vbo) it.lightmap = TextureFor(mesh->lightmap);
         if (mat) {
             Vec2 o = mat->mainTextureOffset(), s = mat->mainTextureScale();
             it.st = Vec4(o.x, o.y, s.x, s.y);
@@ -864,6 +929,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         if (a.textured != b.textured) return !a.textured;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.lightmap != b.lightmap) return a.lightmap < b.lightmap;
         if (a.st != b.st) return std::tie(a.st.x, a.st.y, a.st.z, a.st.w) < std::tie(b.st.x, b.st.y, b.st.z, b.st.w);
         return a.instance < b.instance;
     });
@@ -993,6 +1059,7 @@ void GlRenderer::Impl::DrawCamera(Camera& cam, const QualityProfile& q, bool fir
     if (!instanceData.empty()) TransparentPass(f);
     EffectsPass(f);
     glBindSampler(0, 0);
+    glBindSampler(3, 0);
     glBindVertexArray(0);
 }
 
@@ -1096,12 +1163,12 @@ void GlRenderer::Impl::GatherLights(CameraFrame& f) {
 
 // The plain, textured and skinned lit variants, each set up the first time
 // this camera uses it.
-const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, bool textured, bool skinned) {
-    const LitProgram* lit = Lit(f.shadows ? f.quality.shadowTaps : 0, textured, skinned);
+const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped) {
+    const LitProgram* lit = Lit(f.shadows ? f.quality.shadowTaps : 0, textured, skinned, lightmapped);
     if (!lit || lit == f.current) return lit;
     f.current = lit;
     glUseProgram(lit->prog);
-    const int slot = (skinned ? 2 : 0) + (textured ? 1 : 0);
+    const int slot = (lightmapped ? 4 : 0) + (skinned ? 2 : 0) + (textured ? 1 : 0);
     if (f.ready[slot]) return lit;
     f.ready[slot] = true;
     const RenderSettings& s = f.settings;
@@ -1111,6 +1178,7 @@ const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, boo
     glUniform1f(lit->inflate, 0);
     glUniform1i(lit->tex, 0);
     glUniform1i(lit->shadowMap, 1);
+    if (lightmapped) glUniform1i(lit->lightmap, 3);
     glUniform1f(lit->shadowTexel, f.shadows ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
     glUniform3fv(lit->lightDir, 1, glm::value_ptr(f.lightDir));
     glUniform3fv(lit->lightColor, 1, glm::value_ptr(f.lightColor));
@@ -1129,8 +1197,13 @@ const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, boo
 
 // One lit draw of `count` instances from item `a` on.
 void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
-    const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0);
+    const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0, a.lightmap != 0);
     if (!lit) return;
+    if (a.lightmap) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, a.lightmap);
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
     glBindVertexArray(a.mesh->vao);
     PointInstanceAttributes(a.instance);
@@ -1149,6 +1222,7 @@ void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
     glBindSampler(0, samplers[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)]);
+    glBindSampler(3, samplers[std::clamp(QualitySettings::GetQualityLevel(), 0, 2)]);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -1161,7 +1235,8 @@ void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
     while (i < f.opaqueCount) {
         size_t j = i + 1;
         while (items[i].jointBase < 0 && j < f.opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
-               items[j].texture == items[i].texture && items[j].st == items[i].st && items[j].instance == items[j - 1].instance + 1)
+               items[j].texture == items[i].texture && items[j].lightmap == items[i].lightmap && items[j].st == items[i].st &&
+               items[j].instance == items[j - 1].instance + 1)
             ++j;
         DrawLit(f, items[i], static_cast<int>(j - i));
         i = j;
@@ -1193,11 +1268,25 @@ void GlRenderer::Impl::SkyPass(CameraFrame& f) {
     const RenderSettings& s = f.settings;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProg);
-    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
-    glUniform3fv(skyTop, 1, glm::value_ptr(Rgb(s.skyColorTop)));
-    glUniform3fv(skyHorizon, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
-    glUniform3fv(skyGround, 1, glm::value_ptr(Rgb(s.skyColorGround)));
+    const GLuint cube = SkyCubeFor(s);
+    if (cube && !skyCubeTried) {
+        skyCubeTried = true;
+        std::string error;
+        if (!LinkSky(skyPrograms[1], true, error)) Log::Error("Renderer: " + error);
+    }
+    const SkyProgram& p = cube && skyPrograms[1].prog ? skyPrograms[1] : skyPrograms[0];
+    glUseProgram(p.prog);
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+    glUniform3fv(p.top, 1, glm::value_ptr(Rgb(s.skyColorTop)));
+    glUniform3fv(p.horizon, 1, glm::value_ptr(Rgb(s.fog ? s.fogColor : s.skyColorHorizon)));
+    glUniform3fv(p.ground, 1, glm::value_ptr(Rgb(s.skyColorGround)));
+    if (&p == &skyPrograms[1]) {
+        glUniform1i(p.cube, 4);
+        glUniform1f(p.haze, s.fog ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;

@@ -9,7 +9,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/matrix_decompose.hpp>
 
-// Only what is inside the file: no file system, no image decoding.
+// Only what is inside the file: no file system; images are kept encoded
+// and only the baked light (below) is decoded.
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_FS
 #define TINYGLTF_NO_STB_IMAGE
@@ -17,7 +18,9 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include "platform/engine/ImageFile.h"
 #include "platform/engine/JsonReader.h"
+#include "platform/render/Texture.h"
 
 namespace rifle {
 namespace {
@@ -182,7 +185,37 @@ Color ColorOf(const std::vector<double>& v, Color fallback) {
     return Color{ToDisplay(fallback.r), ToDisplay(fallback.g), ToDisplay(fallback.b), std::clamp(fallback.a, 0.0f, 1.0f)};
 }
 
-MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshIndex, int skinIndex, const std::string& nodeName) {
+// The baked light of a material: its occlusion texture when that is read
+// through TEXCOORD_1 (all three channels the light), decoded once an image;
+// null for a material without one.
+class Lightmaps {
+public:
+    explicit Lightmaps(const tinygltf::Model& m) : m_(m) {}
+    TextureRef Of(int material) {
+        const tinygltf::OcclusionTextureInfo& o = m_.materials[static_cast<size_t>(material)].occlusionTexture;
+        if (o.index < 0 || o.texCoord != 1) return nullptr;
+        const std::string where = "material " + std::to_string(material) + ": occlusion texture " + std::to_string(o.index);
+        if (o.index >= static_cast<int>(m_.textures.size())) Refuse(where + ": no such texture");
+        const int source = m_.textures[static_cast<size_t>(o.index)].source;
+        if (source < 0 || source >= static_cast<int>(m_.images.size())) Refuse(where + ": no image");
+        auto it = decoded_.find(source);
+        if (it != decoded_.end()) return it->second;
+        const tinygltf::Image& img = m_.images[static_cast<size_t>(source)];
+        ImageRgba rgba;
+        std::string error;
+        if (!DecodeImageBytes(img.image.data(), img.image.size(), rgba, error))
+            Refuse("image " + std::to_string(source) + " (the baked light of material " + std::to_string(material) + "): " + error);
+        auto t = Texture::Create(img.name.empty() ? "lightmap" + std::to_string(source) : img.name, rgba.width, rgba.height, std::move(rgba.pixels));
+        return decoded_[source] = t;
+    }
+
+private:
+    const tinygltf::Model& m_;
+    std::map<int, TextureRef> decoded_;
+};
+
+MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshIndex, int skinIndex, const std::string& nodeName,
+                  Lightmaps& lightmaps) {
     const tinygltf::Mesh& gm = m.meshes[static_cast<size_t>(meshIndex)];
     auto mesh = std::make_shared<Mesh>();
     mesh->name = nodeName;
@@ -237,6 +270,8 @@ MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshInde
         if (pr.material >= 0) {
             if (pr.material >= static_cast<int>(model.materials.size())) Refuse(where + ": no material " + std::to_string(pr.material));
             factor = model.materials[static_cast<size_t>(pr.material)].baseColor;
+            // One light map a mesh: the first primitive's that has one.
+            if (!mesh->lightmap && anyUv2) mesh->lightmap = lightmaps.Of(pr.material);
         }
         const std::uint32_t first = static_cast<std::uint32_t>(mesh->vertices.size());
         if (mesh->vertices.size() + n > (1u << 24)) Refuse(where + ": too many vertices");
@@ -328,9 +363,14 @@ std::string GltfModel::ClipNames() const {
 
 std::shared_ptr<GltfModel> GltfModel::Parse(const std::string& bytes, std::string& error) {
     tinygltf::TinyGLTF loader;
-    // Images are not decoded (a scene material gives the texture).
-    loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) { return true; },
-                          nullptr);
+    // Images are kept as their encoded bytes; only a baked light map is
+    // decoded, when a mesh uses it (a scene material gives the other textures).
+    loader.SetImageLoader(
+        [](tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes, int size, void*) {
+            image->image.assign(bytes, bytes + std::max(size, 0));
+            return true;
+        },
+        nullptr);
     loader.SetStoreOriginalJSONForExtrasAndExtensions(false);
     tinygltf::Model m;
     std::string err, warn;
@@ -442,12 +482,13 @@ std::shared_ptr<GltfModel> GltfModel::Parse(const std::string& bytes, std::strin
             skins.push_back(std::move(skin));
         }
         // Meshes, one per node that has one.
+        Lightmaps lightmaps(m);
         for (size_t i = 0; i < count; ++i) {
             const tinygltf::Node& gn = m.nodes[i];
             if (gn.mesh < 0) continue;
             if (gn.mesh >= static_cast<int>(m.meshes.size())) Refuse("node " + std::to_string(i) + ": no mesh " + std::to_string(gn.mesh));
             if (gn.skin >= static_cast<int>(m.skins.size())) Refuse("node " + std::to_string(i) + ": no skin " + std::to_string(gn.skin));
-            MeshRef mesh = BuildMesh(m, *model, gn.mesh, gn.skin, model->nodes[i].name);
+            MeshRef mesh = BuildMesh(m, *model, gn.mesh, gn.skin, model->nodes[i].name, lightmaps);
             if (gn.skin >= 0 && !mesh->boneIndices.empty()) mesh->skin = skins[static_cast<size_t>(gn.skin)];
             model->nodes[i].mesh = mesh;
         }

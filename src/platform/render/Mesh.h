@@ -14,6 +14,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Value.h"
+#include "platform/render/Texture.h"
 
 namespace rifle {
 
@@ -40,6 +41,10 @@ public:
     std::vector<std::uint32_t> triangles;  // three indices each
     std::vector<Vec4> colors;  // one per vertex (times the material's colour), or none: white
     std::vector<Vec2> uv2;     // the second UV set (lightmaps), or none
+    // Baked light read through uv2 (v = 0 at the image's bottom, as uv), RGB,
+    // 1 = the light of a sun-lit face; drawn on a MeshRenderer in place of
+    // the sun and the ambient. Null: lit as usual.
+    TextureRef lightmap;
     // Skinned meshes: up to four joints a vertex (into skin->joints) with
     // weights that add up to 1.
     std::vector<std::array<std::uint8_t, 4>> boneIndices;
