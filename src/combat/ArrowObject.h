@@ -11,6 +11,7 @@
 
 #include "combat/ActionCamerReady.h"
 #include "combat/TimeManager.h"
+#include "platform/framework/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Template.h"
@@ -20,7 +21,7 @@
 
 class ArrowObject : public rifle::Component {
 public:
-    static constexpr int kPoolIndex = 20;
+    static constexpr int kPoolIndex = rifle::ObjectPool::kBulletTimeBulletEntry;
 
     float damage = 50.0f;
     float damageAdd = 20.0f;

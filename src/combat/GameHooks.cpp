@@ -21,6 +21,7 @@
 #include "mission/IndicatorDamage.h"
 #include "mission/LevelResults.h"
 
+#include "platform/framework/ObjectPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/KeyValueStore.h"
@@ -41,7 +42,7 @@ using namespace rifle;
 
 namespace {
 
-constexpr int kLastKillBulletPool = 20;  // the bullet-time bullet's pool entry
+constexpr int kLastKillBulletPool = ObjectPool::kBulletTimeBulletEntry;
 constexpr float kNearDeathHitPoints = 30.0f;
 constexpr int kPickupLayer = 0;          // health pickups live on the default layer
 

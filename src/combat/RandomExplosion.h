@@ -6,13 +6,14 @@
 
 #include <vector>
 
+#include "platform/framework/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeInfo.h"
 
 class RandomExplosion : public rifle::Component {
 public:
-    static constexpr int kPoolIndex = 18;
+    static constexpr int kPoolIndex = rifle::ObjectPool::kExplosionEntry;
 
     std::vector<rifle::Ref<rifle::Transform>> minPo;
 

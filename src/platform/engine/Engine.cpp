@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/KeyValueStore.h"
@@ -61,10 +62,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Application::SetHeadless(options_.headless);
     Application::ResetQuit();
 
-    if (options_.contentDir.empty()) {
-        const char* env = std::getenv("RIFLEMAN_CONTENT_DIR");
-        options_.contentDir = env && *env ? env : RIFLEMAN_CONTENT_DIR;
-    }
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
     if (options_.useDataDir) {
         std::string dir = Application::ResolveDataDir(options_.dataDir);
         std::error_code ec;

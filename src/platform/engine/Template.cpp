@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/TemplatePlan.h"
@@ -19,9 +20,7 @@ Template Template::Get(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw ValueError("bad template name '" + name + "'");
-    Engine* e = Engine::Current();
-    std::string root = e ? e->contentDir() : std::string(RIFLEMAN_CONTENT_DIR);
-    std::string file = root + "/scenes/templates/" + name + ".template.json";
+    std::string file = ContentDir() + "/scenes/templates/" + name + ".template.json";
     Json doc;
     std::string error;
     if (!SceneLoader::ReadJsonFile(file, doc, error)) {
@@ -32,6 +31,7 @@ Template Template::Get(const std::string& name) {
     Template t;
     t.name_ = name;
     t.file_ = file;
+    Engine* e = Engine::Current();
     t.label_ = e ? SceneLoader::FileLabel(file, *e) : file;
     t.data_ = std::make_shared<const Json>(std::move(doc));
     t.plan_ = std::make_shared<TemplatePlan>();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -124,11 +125,7 @@ std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>>& AssetCach
 }
 }  // namespace
 
-std::string Assets::FullPath(const std::string& path) {
-    Engine* e = Engine::Current();
-    std::string root = e ? e->contentDir() : std::string(RIFLEMAN_CONTENT_DIR);
-    return root + "/assets/" + path;
-}
+std::string Assets::FullPath(const std::string& path) { return ContentDir() + "/assets/" + path; }
 
 std::shared_ptr<Asset> Assets::Load(const std::string& kind, const std::string& path, Loader loader) {
     if (path.empty()) throw ValueError("empty asset path");

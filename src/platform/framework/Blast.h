@@ -8,6 +8,7 @@
 // the edge), pushes bodies and wakes AIs within hearing.
 
 #include "platform/engine/Math.h"
+#include "platform/physics/RaycastSkipping.h"  // the damage path casts its rays with it
 
 namespace rifle {
 
@@ -25,11 +26,6 @@ struct Blow {
     bool isExplosion = false;
     float force = 0;
 };
-
-// The nearest hit along a ray that is not on `skip` or below it (the
-// shooter's own colliders). No allocation once warmed up.
-bool RaycastSkipping(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, const Transform* skip,
-                     RaycastHit& hit);
 
 bool DealDamage(GameObject* hit, const Blow& blow);
 // Returns how many things took damage.

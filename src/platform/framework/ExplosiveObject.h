@@ -7,6 +7,7 @@
 // when it blows, hides its rotor, plays heliexplosionSound and hides its
 // health panel.
 
+#include "platform/framework/ObjectPool.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -32,7 +33,7 @@ public:
     float explosionDamage = 200.0f;  // at the centre
     float explosionForce = 12.0f;
     float detonationDelay = 0.15f;
-    int explosionPoolIndex = 18;
+    int explosionPoolIndex = ObjectPool::kExplosionEntry;
     bool destroyOnDetonate = true;   // the object goes (helicopters stay as wrecks)
 
     void ApplyDamage(float damage);

@@ -2,6 +2,7 @@
 // A thrown grenade: a small bouncing body that blows after fuseTime
 // (counted from when it is thrown), with the pool's explosion effect.
 
+#include "platform/framework/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -15,7 +16,7 @@ public:
     float radius = 7.0f;
     float damage = 250.0f;
     float force = 14.0f;
-    int explosionPoolIndex = 18;
+    int explosionPoolIndex = ObjectPool::kExplosionEntry;
     Ref<GameObject> thrower;
     bool thrownByPlayer = true;
 

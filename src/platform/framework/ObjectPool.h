@@ -40,6 +40,11 @@ void SetLayerRecursively(GameObject* go, int layer);
 class ObjectPool : public Component {
 public:
     static inline ObjectPool* Instance = nullptr;
+    // The entries code spawns by number (templates/ObjectPool.template.json
+    // fills them): the explosion of grenades, explosives and the C4, and
+    // the last kill's bullet-time bullet.
+    static constexpr int kExplosionEntry = 18;
+    static constexpr int kBulletTimeBulletEntry = 20;
 
     std::vector<PoolEntry> objRegistry;
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Value.h"
@@ -32,9 +33,11 @@ std::pair<std::string, std::string> AxisDirection(const std::string& action) {
 }
 
 Json ReadTable(std::string& path) {
-    path = Assets::FullPath(InputSystem::kBindingsPath);
-    std::ifstream file(path);
-    if (!file) file.open(path = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + InputSystem::kBindingsPath);
+    std::ifstream file;
+    for (const std::string& where : AssetCandidates(InputSystem::kBindingsPath)) {
+        file.open(path = where);
+        if (file) break;
+    }
     Json doc = file ? Json::parse(file, nullptr, false) : Json();
     if (!doc.is_object() || !doc.contains("buttons") || !doc["buttons"].is_object()) return Json();
     if (!doc.contains("axes") || !doc["axes"].is_object()) doc["axes"] = Json::object();
@@ -287,9 +290,10 @@ std::string DesktopSettings::KeyFor(const std::string& action) const {
 std::string DesktopSettings::PadFor(const std::string& action) const {
     DesktopControls table;
     std::string error;
-    if (!table.LoadFile(Assets::FullPath(DesktopControls::kPath), error) &&
-        !table.LoadFile(std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + DesktopControls::kPath, error))
-        return {};
+    bool loaded = false;
+    for (const std::string& where : AssetCandidates(DesktopControls::kPath))
+        if ((loaded = table.LoadFile(where, error))) break;
+    if (!loaded) return {};
     table.ApplyPadBindings(padBindings);
     return table.PadFor(action);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Time.h"
@@ -39,10 +40,11 @@ InputSystem::InputSystem() {
     keys_.reserve(128);
     touches_.reserve(kMaxTouches);
     for (int i = 0; i < 3; ++i) mouseKeys_[static_cast<size_t>(i)] = KeyIndex("mouse " + std::to_string(i));
-    std::string path = Assets::FullPath(kBindingsPath);
+    const std::vector<std::string> where = AssetCandidates(kBindingsPath);
+    std::string path = where.front();
     // Test content folders carry scenes, not an input table: they get the
     // game's own.
-    std::string shipped = std::string(RIFLEMAN_CONTENT_DIR) + "/assets/" + kBindingsPath;
+    const std::string& shipped = where.back();
     if (!std::filesystem::exists(path) && std::filesystem::exists(shipped)) path = shipped;
     std::string error;
     if (!LoadBindingsFile(path, error)) {

@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/ContentDir.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -389,10 +390,8 @@ bool GlRenderer::Impl::Init(std::string& error) {
 
     // The default font: the game's content folder, else the one built in.
     std::string fontError;
-    Engine* e = Engine::Current();
-    for (const std::string& dir : {e ? e->contentDir() : std::string(), std::string(RIFLEMAN_CONTENT_DIR)}) {
-        if (dir.empty()) continue;
-        if (auto f = Font::LoadAsset(dir + "/assets/fonts/DejaVuSans.ttf", fontError)) {
+    for (const std::string& file : AssetCandidates("fonts/DejaVuSans.ttf")) {
+        if (auto f = Font::LoadAsset(file, fontError)) {
             painter.SetDefaultFont(f);
             break;
         }
