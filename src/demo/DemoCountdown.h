@@ -1,6 +1,8 @@
 #pragma once
-// The headless demo that `make run` plays until the window client exists:
-// a countdown routine, a delayed call by name and a saved run counter.
+// The engine's smoke-test scene (scenes/Demo.scene.json), no part of the
+// game: a countdown routine, a delayed call by name and a saved run
+// counter, played by tests/scenarios/demo_scene.jsonl and by the headless
+// client when it has no mission script.
 
 #include <string>
 
