@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "platform/input/TouchInput.h"
 
 using namespace rifle;
@@ -15,7 +16,7 @@ void ObjectRotateController::Describe(TypeInfo<ObjectRotateController>& t) {
 }
 
 void ObjectRotateController::Start() {
-    Time::timeScale = 1.0f;
+    TimeScale::Set("turnable display", 1.0f);
     idleRotation = transform()->rotation();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -36,7 +37,8 @@ Vec3 SmoothFollow::LookPoint() const {
 void SmoothFollow::Update() {
     if (GlobalConstant::timeReset) {
         float step = 10.0f * Time::deltaTime;
-        Time::timeScale = Time::timeScale < 1.0f ? std::min(1.0f, Time::timeScale + step) : std::max(1.0f, Time::timeScale - step);
+        TimeScale::Set("kill camera back to normal",
+                       Time::timeScale < 1.0f ? std::min(1.0f, Time::timeScale + step) : std::max(1.0f, Time::timeScale - step));
     }
     Transform* t = target.get();
     if (!t) return;

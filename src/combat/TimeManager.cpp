@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -20,21 +21,21 @@ constexpr float kPhysicsStep = 0.02f;  // the fixed step at normal speed
 }
 
 void TimeManager::DoSlowmotionStep() {
-    Time::timeScale = slowdownFactor;
-    Time::fixedDeltaTime = kPhysicsStep * Time::timeScale;
+    TimeScale::Set("bullet time", slowdownFactor);
+    TimeScale::SetPhysicsStep("bullet time", kPhysicsStep * Time::timeScale);
 }
 
 bool TimeManager::SequenceRunning() { return GlobalConstant::isLastBullet && !GlobalConstant::timeReset; }
 
 void TimeManager::Update() {
     if (!SequenceRunning() || slowdownLength <= 0) return;
-    Time::timeScale = std::clamp(Time::timeScale + Time::unscaledDeltaTime / slowdownLength, 0.0f, 1.0f);
+    TimeScale::Set("bullet time easing out", std::clamp(Time::timeScale + Time::unscaledDeltaTime / slowdownLength, 0.0f, 1.0f));
     // Physics keeps its steps per game second; left at the slowed step it
     // would run twenty steps a frame once time is back to normal.
-    if (Time::timeScale > 0) Time::fixedDeltaTime = kPhysicsStep * Time::timeScale;
+    if (Time::timeScale > 0) TimeScale::SetPhysicsStep("bullet time easing out", kPhysicsStep * Time::timeScale);
 }
 
 void TimeManager::RestoreNormalTime() {
-    Time::timeScale = 1.0f;
-    Time::fixedDeltaTime = kPhysicsStep;
+    TimeScale::Set("bullet time over", 1.0f);
+    TimeScale::SetPhysicsStep("bullet time over", kPhysicsStep);
 }

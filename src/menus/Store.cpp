@@ -7,6 +7,7 @@
 #include "menus/MenuUtil.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/TimeScale.h"
 #include "state/Coins.h"
 #include "state/GlobalConstant.h"
 
@@ -90,8 +91,8 @@ void Store::ShowOwnedButtons(bool owned) {
 }
 
 void Store::OnEnable() {
-    Time::timeScale = 1.0f;
-    Time::fixedDeltaTime = 0.05f;
+    TimeScale::Set("store", 1.0f);
+    TimeScale::SetPhysicsStep("store", 0.05f);
     SelectedGun(menus::Data().GetSelectedGun());
 }
 
@@ -122,7 +123,7 @@ void Store::Start() {
 }
 
 void Store::Update() {
-    if (Time::timeScale <= 0.0f) Time::timeScale = 1.0f;
+    if (Time::timeScale <= 0.0f) TimeScale::Set("store", 1.0f);
     EaseBar(clipBar, RatingAt(clip, index));
     EaseBar(rangeBar, RatingAt(range, index));
     EaseBar(accuracyBar, RatingAt(accuracy, index));

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "state/Coins.h"
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
@@ -92,7 +93,7 @@ void WatchVideoStore::WatchOffer(int offer) {
 }
 
 void WatchVideoStore::OpenPanel() {
-    Time::timeScale = 0.0f;
+    TimeScale::Set("free-cash offers", 0.0f);
     GlobalConstant::isPause = true;
     menus::SetShown(videoStore, true);
     menus::SetShown(mainPannel, false);
@@ -106,7 +107,7 @@ void WatchVideoStore::Cancel() {
         menus::SetShown(gunStore, true);
     } else {
         GlobalConstant::isPause = false;
-        Time::timeScale = 1.0f;
+        TimeScale::Set("free-cash offers closed", 1.0f);
         menus::SetShown(videoStore, false);
         menus::SetShown(mainPannel, true);
     }

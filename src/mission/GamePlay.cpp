@@ -19,6 +19,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "platform/framework/FPSPlayer.h"
 #include "platform/framework/InputControl.h"
 #include "platform/framework/PlayerWeapons.h"
@@ -179,7 +180,7 @@ void GamePlay::Start() {
     G::isNearToDie = false;
     Show(recoverHealthPannel, false);
     Show(recoverGarnadePannel, false);
-    Time::timeScale = 1.0f;
+    TimeScale::Set("mission start", 1.0f);
     if (Slider* s = senstivity.get()) s->SetValue(G::senstivity);
     SetMusicVolume(0.5f);
 
@@ -213,14 +214,14 @@ void GamePlay::Update() {
         G::isNearToDie = false;
         Show(recoverHealthPannel, true);
         Show(touchControls, false);
-        Time::timeScale = 0.0f;
+        TimeScale::Set("near-death panel", 0.0f);
     }
     // 5. Grenades finished.
     if (G::isGarnadeFinished) {
         G::isGarnadeFinished = false;
         Show(recoverGarnadePannel, true);
         Show(touchControls, false);
-        Time::timeScale = 0.0f;
+        TimeScale::Set("grenade panel", 0.0f);
     }
     // 6. HUD counters.
     SetNumber(totalKillText, G::totalKill, shownTotalKill_);
@@ -331,7 +332,7 @@ void GamePlay::BtnClick(const std::string& name) {
 }
 
 void GamePlay::Pause() {
-    Time::timeScale = 0.0f;
+    TimeScale::Set("pause", 0.0f);
     Show(pauseMenu, true);
     Show(gameOn, false);
     ClickSound();
@@ -343,7 +344,7 @@ void GamePlay::Pause() {
 
 void GamePlay::Resume() {
     AudioListener::SetVolume(1.0f);
-    Time::timeScale = 1.0f;
+    TimeScale::Set("resume", 1.0f);
     Show(pauseMenu, false);
     Show(touchControls, true);
     Show(crossHair, true);
@@ -353,7 +354,7 @@ void GamePlay::Resume() {
 
 void GamePlay::Retry() {
     AudioListener::SetVolume(1.0f);
-    Time::timeScale = 1.0f;
+    TimeScale::Set("retry", 1.0f);
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
     CommonTail();
 }
@@ -367,7 +368,7 @@ void GamePlay::CommonTail() {
 void GamePlay::MainMenu() {
     AudioListener::SetVolume(1.0f);
     G::isPause = false;
-    Time::timeScale = 1.0f;
+    TimeScale::Set("main menu", 1.0f);
     Prefs().SetFloat("senstivity", G::senstivity);
     SceneManager::LoadScene("FPS_Menu");
     ClickSound();
@@ -416,7 +417,7 @@ void GamePlay::NotNow() {
     Show(touchControls, true);
     Show(recoverHealthPannel, false);
     Show(recoverGarnadePannel, false);
-    Time::timeScale = 1.0f;
+    TimeScale::Set("not now", 1.0f);
     G::isPause = false;
 }
 
@@ -458,7 +459,7 @@ void GamePlay::GameOverPannel() {
 }
 
 void GamePlay::GameSuccessPannel() {
-    Time::timeScale = 1.0f;
+    TimeScale::Set("mission won", 1.0f);
     if (G::isGameOver) return;
     G::rewardCount = G::totalKill * kRewardPerKill;
     // The whole reward is saved here, once, as the panel comes up: a run

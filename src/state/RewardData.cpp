@@ -10,6 +10,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "state/Coins.h"
 #include "state/GlobalConstant.h"
 
@@ -92,7 +93,7 @@ void RewardData::RewardedAdWatched() {
         SetActive(mission->recoverGarnadePannel, "recoverGarnadePannel", false, kind);
         SetActive(mission->touchControls, "touchControls", true, kind);
     }
-    Time::timeScale = 1.0f;
+    TimeScale::Set("reward paid", 1.0f);
 }
 
 void RewardData::CoinsAddition(int coins) {

@@ -11,6 +11,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace rifle {
@@ -182,7 +183,9 @@ RIFLEMAN_DRIVER_COMMAND("time", [](const Json&) -> Json {
                 {"unscaledTime", Time::unscaledTime},
                 {"timeScale", Time::timeScale},
                 {"fixedDeltaTime", Time::fixedDeltaTime},
-                {"frameCount", Time::frameCount}};
+                {"frameCount", Time::frameCount},
+                {"timeScaleSetBy", TimeScale::reason()},
+                {"fixedDeltaTimeSetBy", TimeScale::physicsStepReason()}};
 });
 
 RIFLEMAN_DRIVER_COMMAND("scene", [](const Json&) -> Json { return SceneInfo(); });

@@ -15,6 +15,7 @@
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/engine/TimeScale.h"
 
 namespace rifle {
 namespace {
@@ -57,7 +58,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         std::abort();
     }
     current_ = this;
-    Time::Reset();
+    TimeScale::Reset();
     Random::InitState(options_.seed);
     Application::SetHeadless(options_.headless);
     Application::ResetQuit();
@@ -121,7 +122,7 @@ Engine::~Engine() {
         Log::CloseFile();
     }
     Prefs().OpenInMemory();
-    Time::timeScale = 1;
+    TimeScale::Set("engine stopped", 1);
     current_ = nullptr;
 }
 

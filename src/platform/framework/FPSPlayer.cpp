@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 #include "platform/framework/Blast.h"
 #include "platform/framework/FrameworkHooks.h"
 #include "platform/framework/InputControl.h"
@@ -122,14 +123,14 @@ void FPSPlayer::Update() {
 
 void FPSPlayer::ManageTimeScale() {
     if (Time::timeScale <= 0) return;
-    Time::fixedDeltaTime = initialFixedStep_ * Time::timeScale;
+    TimeScale::SetPhysicsStep("player", initialFixedStep_ * Time::timeScale);
     // A scale within 0.05 of 1 is left alone (others may set one); a pull
     // that starts goes all the way, so the game never stays a little slow.
     float d = 1.0f - Time::timeScale;
     if (std::fabs(d) > 0.05f) {
         float step = 3.0f * Time::unscaledDeltaTime;
         float next = Time::timeScale + (d > 0 ? step : -step);
-        Time::timeScale = std::fabs(1.0f - next) <= 0.05f || std::fabs(d) <= step ? 1.0f : next;
+        TimeScale::Set("player pull back to 1", std::fabs(1.0f - next) <= 0.05f || std::fabs(d) <= step ? 1.0f : next);
     }
 }
 
