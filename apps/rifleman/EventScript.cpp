@@ -23,6 +23,12 @@ namespace {
 // reads its lowest value as released (0) and its middle as half pulled.
 Sint16 TriggerRaw(double pulled) { return static_cast<Sint16>(std::lround(-32768.0 + std::clamp(pulled, 0.0, 1.0) * 65535.0)); }
 
+// A mouse line's pointer position ("x", "y"; 0 when left out).
+void PointerAt(const Json& line, Sint32& x, Sint32& y) {
+    x = line.value("x", 0);
+    y = line.value("y", 0);
+}
+
 // The scripted player's hands on the devices, through SDL's queue: the
 // mouse (relative motion, the left button, R) or the virtual controller
 // (the right stick, the right trigger, X).
@@ -186,16 +192,14 @@ private:
             e.type = j.value("down", true) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             e.button.button = b == "right" ? SDL_BUTTON_RIGHT : b == "middle" ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
             e.button.state = j.value("down", true) ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = j.value("x", 0);
-            e.button.y = j.value("y", 0);
+            PointerAt(j, e.button.x, e.button.y);
             SDL_PushEvent(&e);
         } else if (j.contains("motion")) {
             SDL_Event e{};
             e.type = SDL_MOUSEMOTION;
             e.motion.xrel = j["motion"][0].get<int>();
             e.motion.yrel = j["motion"][1].get<int>();
-            e.motion.x = j.value("x", 0);
-            e.motion.y = j.value("y", 0);
+            PointerAt(j, e.motion.x, e.motion.y);
             SDL_PushEvent(&e);
         } else if (j.contains("wheel")) {
             SDL_Event e{};
