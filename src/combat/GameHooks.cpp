@@ -37,6 +37,7 @@
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
 #include "state/StoredArrays.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -98,10 +99,10 @@ void InstallGameHooks(FrameworkHooks& h) {
 
     // --- weapons ---
     h.ownedWeapons = [] {
-        return GameData::Instance ? GameData::Instance->GetPurchaseItemList() : StoredArrays::GetIntArray("PurchasedItem", 0, 1);
+        return GameData::Instance ? GameData::Instance->GetPurchaseItemList() : StoredArrays::GetIntArray(SavedKey::kPurchasedItems, 0, 1);
     };
     // The store saves the gun it shows plus 1, which is the weapon's index.
-    h.startWeapon = [] { return GameData::Instance ? GameData::Instance->GetCurrentGunIndex() : Prefs().GetInt("currentGun", 1); };
+    h.startWeapon = [] { return GameData::Instance ? GameData::Instance->GetCurrentGunIndex() : Prefs().GetInt(SavedKey::kCurrentGun, 1); };
     // numOfGarnadUsed holds the grenades left, whatever its name says.
     h.grenadesAtStart = [] { return G::numOfGarnad; };
     h.grenadesLeft = [] { return G::numOfGarnadUsed; };

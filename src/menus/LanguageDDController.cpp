@@ -4,6 +4,7 @@
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/l10n/Localization.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -34,7 +35,7 @@ void LanguageDDController::Start() {
     dd->onValueChanged.AddListener([self]() {
         if (LanguageDDController* c = self.get()) c->setlangauge();
     });
-    selectLanage = Prefs().GetInt("Language", 0);
+    selectLanage = Prefs().GetInt(SavedData::LanguageKey(), 0);
     // A saved language the list cannot show (French, chosen by button) stays
     // as it is: the dropdown would clamp it to its last option and save that.
     if (selectLanage >= 0 && selectLanage < dd->optionCount()) dd->SetValue(selectLanage);
@@ -62,6 +63,6 @@ void LanguageDDController::setlangauge() {
     if (!dd) return;
     const int v = dd->value();
     if (v < 0 || v >= kLanguageCount) return;
-    Prefs().SetInt("Language", v);
+    SavedData::SetInt(SavedData::LanguageKey(), v);
     Localization::SetLanguage(LanguageName(static_cast<Language>(v)));
 }

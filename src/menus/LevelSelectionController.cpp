@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "state/GlobalConstant.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -40,8 +41,6 @@ void LevelSelectionController::Describe(TypeInfo<LevelSelectionController>& t) {
 
 namespace {
 
-constexpr const char* kUnlockKeys[LevelSelectionController::kChapters] = {"UnlockChp0Level", "UnlockChp1Level",
-                                                                          "UnlockChp2Level"};
 constexpr const char* kUnlockLogs[LevelSelectionController::kChapters] = {"Unlock chapter 1", "Unlock chapter 2",
                                                                           "Unlock chapter 3"};
 
@@ -57,9 +56,9 @@ ChapterData* LevelSelectionController::Chapter(int chapter) const {
 
 void LevelSelectionController::Start() {
     // Read at start and not used further: no part stores it.
-    (void)Prefs().GetInt("selectedlevel", 1);
-    for (const char* key : kUnlockKeys)
-        if (!Prefs().HasKey(key)) Prefs().SetInt(key, 0);
+    (void)Prefs().GetInt(SavedKey::kSelectedLevel, 1);
+    for (const char* key : SavedKey::kUnlockLevel)
+        if (!Prefs().HasKey(key)) SavedData::SetInt(key, 0);
     GlowDeactiver();
     UnlockLevel();
     soundmanager = FindObjectOfType<SoundManager>();
@@ -77,7 +76,7 @@ void LevelSelectionController::OnDisable() {
 
 void LevelSelectionController::UnlockLevel() {
     if (chapterIndex < 0 || chapterIndex >= kChapters) return;
-    unlocklevel = Prefs().GetInt(kUnlockKeys[chapterIndex], 0);
+    unlocklevel = Prefs().GetInt(SavedKey::kUnlockLevel[chapterIndex], 0);
     Log::Info(kUnlockLogs[chapterIndex]);
     ChapterData* ch = Chapter(chapterIndex);
     if (!ch) return;

@@ -7,6 +7,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/l10n/Localization.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -82,7 +83,7 @@ void Setting::HighQuailty() { ChooseQuality(2); }
 
 void Setting::setlangauge(int lang) {
     if (lang < 0 || lang >= kLanguageCount) return;
-    Prefs().SetInt("Language", lang);
+    SavedData::SetInt(SavedData::LanguageKey(), lang);
     Localization::SetLanguage(LanguageName(static_cast<Language>(lang)));
     menus::Click(soundmanager);
 }

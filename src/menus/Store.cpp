@@ -10,6 +10,7 @@
 #include "platform/engine/TimeScale.h"
 #include "state/Coins.h"
 #include "state/GlobalConstant.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -99,7 +100,7 @@ void Store::OnEnable() {
 void Store::Start() {
     GameData& data = menus::Data();
     // Read at start and ignored: no part stores it.
-    (void)Prefs().GetInt("UnlockLevel", 1);
+    (void)Prefs().GetInt(SavedKey::kStoreUnlockLevel, 1);
     GlobalConstant::isbuyItem = false;
     if (data.GetDefultGun() == 0) {
         data.SetDefultGun(1);

@@ -28,6 +28,7 @@
 #include "state/GlobalConstant.h"
 #include "state/RewardData.h"
 #include "state/SoundManager.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 using G = GlobalConstant;
@@ -60,15 +61,6 @@ std::string GeneralNumber(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     return buf;
-}
-
-const char* UnlockKey(int chapter) {
-    switch (chapter) {
-        case 0: return "UnlockChp0Level";
-        case 1: return "UnlockChp1Level";
-        case 2: return "UnlockChp2Level";
-        default: return nullptr;
-    }
 }
 
 }  // namespace
@@ -140,7 +132,7 @@ void GamePlay::Awake() {
     // The saved sensitivity is read before any object of the scene starts,
     // so the mouse look, which takes it once at its start, plays with it
     // whatever order the scene's objects start in.
-    G::senstivity = Prefs().GetFloat("senstivity", 1.0f);
+    G::senstivity = Prefs().GetFloat(SavedKey::kSensitivity, 1.0f);
     // What a paid health or grenade video closes and heals.
     RewardData::Hooks().mission.Fill(this, {.recoverHealthPannel = [this] { return recoverHealthPannel.get(); },
                                             .recoverGarnadePannel = [this] { return recoverGarnadePannel.get(); },
@@ -362,14 +354,14 @@ void GamePlay::Retry() {
 void GamePlay::CommonTail() {
     ClickSound();
     G::isPause = false;
-    Prefs().SetFloat("senstivity", G::senstivity);
+    SavedData::SetFloat(SavedKey::kSensitivity, G::senstivity);
 }
 
 void GamePlay::MainMenu() {
     AudioListener::SetVolume(1.0f);
     G::isPause = false;
     TimeScale::Set("main menu", 1.0f);
-    Prefs().SetFloat("senstivity", G::senstivity);
+    SavedData::SetFloat(SavedKey::kSensitivity, G::senstivity);
     SceneManager::LoadScene("FPS_Menu");
     ClickSound();
 }
@@ -467,13 +459,13 @@ void GamePlay::GameSuccessPannel() {
     // nothing more. The counter only shows the balance saved.
     const int balance = rewardPaid_ ? Coins::Balance() : Coins::Add(G::rewardCount);
     rewardPaid_ = true;
-    if (const char* key = UnlockKey(G::currentChapterPlay)) {
+    if (const char* key = SavedData::UnlockKey(G::currentChapterPlay)) {
         unlocklevel = Prefs().GetInt(key, 0);
         if (G::currentChapterPlay == 0) {
             Log::Info("Level Complete " + std::to_string(unlocklevel));
             Log::Info("Level Complete " + std::to_string(G::selectedlevel));
         }
-        if (unlocklevel == G::selectedlevel) Prefs().SetInt(key, unlocklevel + 1);
+        if (unlocklevel == G::selectedlevel) SavedData::SetInt(key, std::int64_t{unlocklevel} + 1);
     }
     Show(recoverHealthPannel, false);
     Show(gameSuccess, true);

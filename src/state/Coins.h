@@ -1,8 +1,8 @@
 #pragma once
-// The one writer of the saved coin balance ("coins"). The coin chest, the
+// The saved coin balance, written through SavedData. The coin chest, the
 // mission's pay, the reward payment, the offers, the store and GameData all
-// go through it, so the balance follows one overflow rule: a sum past the
-// int limits stays at the limit instead of wrapping.
+// go through it, so the balance follows SavedData's one overflow rule: a
+// sum past the int limits stays at the limit instead of wrapping.
 
 #include <cstdint>
 

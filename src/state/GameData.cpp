@@ -4,6 +4,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "state/Coins.h"
 #include "state/StoredArrays.h"
+#include "state/SavedData.h"
 
 using namespace rifle;
 
@@ -68,49 +69,49 @@ void GameData::OnDestroy() {
 int GameData::GetCoins() const { return Coins::Balance(); }
 void GameData::SetCoins(int coins) { Coins::Set(coins); }
 
-std::vector<int> GameData::GetPurchaseItemList() const { return StoredArrays::GetIntArray("PurchasedItem", 0, 1); }
-void GameData::SetPurchasedItemList(const std::vector<int>& items) { StoredArrays::SetIntArray("PurchasedItem", items); }
+std::vector<int> GameData::GetPurchaseItemList() const { return StoredArrays::GetIntArray(SavedKey::kPurchasedItems, 0, 1); }
+void GameData::SetPurchasedItemList(const std::vector<int>& items) { StoredArrays::SetIntArray(SavedKey::kPurchasedItems, items); }
 
-int GameData::GetDefultGun() const { return Prefs().GetInt("gunDefult", 0); }
-void GameData::SetDefultGun(int value) { Prefs().SetInt("gunDefult", value); }
-int GameData::GetCurrentGunIndex() const { return Prefs().GetInt("currentGun", 1); }
-void GameData::SetCurrentGunIndex(int index) { Prefs().SetInt("currentGun", index); }
-int GameData::GetSelectedGun() const { return Prefs().GetInt("SelectedGun", 0); }
-void GameData::SetSelectedGun(int gun) { Prefs().SetInt("SelectedGun", gun); }
-int GameData::GetGuns() const { return Prefs().GetInt("Guns", -1); }
-void GameData::SetGuns(int gun) { Prefs().SetInt("Guns", gun); }
+int GameData::GetDefultGun() const { return Prefs().GetInt(SavedKey::kDefaultGun, 0); }
+void GameData::SetDefultGun(int value) { SavedData::SetInt(SavedKey::kDefaultGun, value); }
+int GameData::GetCurrentGunIndex() const { return Prefs().GetInt(SavedKey::kCurrentGun, 1); }
+void GameData::SetCurrentGunIndex(int index) { SavedData::SetInt(SavedKey::kCurrentGun, index); }
+int GameData::GetSelectedGun() const { return Prefs().GetInt(SavedKey::kSelectedGun, 0); }
+void GameData::SetSelectedGun(int gun) { SavedData::SetInt(SavedKey::kSelectedGun, gun); }
+int GameData::GetGuns() const { return Prefs().GetInt(SavedKey::kGuns, -1); }
+void GameData::SetGuns(int gun) { SavedData::SetInt(SavedKey::kGuns, gun); }
 
-int GameData::GetWatchVideo1() const { return Prefs().GetInt("GetWatchVideo1", 0); }
-void GameData::SetWatchVideo1(int count) { Prefs().SetInt("GetWatchVideo1", count); }
-int GameData::GetWatchVideo2() const { return Prefs().GetInt("GetWatchVideo2", 0); }
-void GameData::SetWatchVideo2(int count) { Prefs().SetInt("GetWatchVideo2", count); }
-int GameData::GetWatchVideo3() const { return Prefs().GetInt("GetWatchVideo3", 0); }
-void GameData::SetWatchVideo3(int count) { Prefs().SetInt("GetWatchVideo3", count); }
-int GameData::GetWatchVideo4() const { return Prefs().GetInt("GetWatchVideo4", 0); }
-void GameData::SetWatchVideo4(int count) { Prefs().SetInt("GetWatchVideo4", count); }
+int GameData::GetWatchVideo1() const { return Prefs().GetInt(SavedKey::kWatchVideo1, 0); }
+void GameData::SetWatchVideo1(int count) { SavedData::SetInt(SavedKey::kWatchVideo1, count); }
+int GameData::GetWatchVideo2() const { return Prefs().GetInt(SavedKey::kWatchVideo2, 0); }
+void GameData::SetWatchVideo2(int count) { SavedData::SetInt(SavedKey::kWatchVideo2, count); }
+int GameData::GetWatchVideo3() const { return Prefs().GetInt(SavedKey::kWatchVideo3, 0); }
+void GameData::SetWatchVideo3(int count) { SavedData::SetInt(SavedKey::kWatchVideo3, count); }
+int GameData::GetWatchVideo4() const { return Prefs().GetInt(SavedKey::kWatchVideo4, 0); }
+void GameData::SetWatchVideo4(int count) { SavedData::SetInt(SavedKey::kWatchVideo4, count); }
 
-int GameData::GetGraphicLevel() const { return Prefs().GetInt("GraphicSetting", 2); }
-void GameData::SetGraphicLevel(int level) { Prefs().SetInt("GraphicSetting", level); }
-float GameData::GetVolum() const { return Prefs().GetFloat("SoundVolume", 1.0f); }
-void GameData::SetVolum(float volume) { Prefs().SetFloat("SoundVolume", volume); }
-float GameData::GetSenstivty() const { return Prefs().GetFloat("senstivity", 1.0f); }
-void GameData::SetSenstivty(float sensitivity) { Prefs().SetFloat("senstivity", sensitivity); }
-int GameData::GetPlayFirstTime() const { return Prefs().GetInt("GetPlayFirstTime", 0); }
-void GameData::SetPlayFirstTime(int value) { Prefs().SetInt("GetPlayFirstTime", value); }
+int GameData::GetGraphicLevel() const { return Prefs().GetInt(SavedData::QualityKey(), 2); }
+void GameData::SetGraphicLevel(int level) { SavedData::SetInt(SavedData::QualityKey(), level); }
+float GameData::GetVolum() const { return Prefs().GetFloat(SavedKey::kSoundVolume, 1.0f); }
+void GameData::SetVolum(float volume) { SavedData::SetFloat(SavedKey::kSoundVolume, volume); }
+float GameData::GetSenstivty() const { return Prefs().GetFloat(SavedKey::kSensitivity, 1.0f); }
+void GameData::SetSenstivty(float sensitivity) { SavedData::SetFloat(SavedKey::kSensitivity, sensitivity); }
+int GameData::GetPlayFirstTime() const { return Prefs().GetInt(SavedKey::kPlayFirstTime, 0); }
+void GameData::SetPlayFirstTime(int value) { SavedData::SetInt(SavedKey::kPlayFirstTime, value); }
 
-int GameData::GetPlayer() const { return Prefs().GetInt("Player", 0); }
-void GameData::SetPlayer(int value) { Prefs().SetInt("Player", value); }
-int GameData::GetPurchasedPlayer() const { return Prefs().GetInt("purchaseItem", 0); }
-void GameData::SetPurchasedPlayer(int value) { Prefs().SetInt("purchaseItem", value); }
-int GameData::getAmmo() const { return Prefs().GetInt("Ammo", 0); }
-void GameData::SetAmmo(int value) { Prefs().SetInt("Ammo", value); }
-int GameData::GetFirestTimeRun() const { return Prefs().GetInt("isFirstTimeRun", 0); }
-void GameData::SetFirstTimeRun(int value) { Prefs().SetInt("isFirstTimeRun", value); }
-int GameData::GetToutial() const { return Prefs().GetInt("Toturial", 0); }
-void GameData::SetToutial(int value) { Prefs().SetInt("Toturial", value); }
-int GameData::GetUnlockChapter() const { return Prefs().GetInt("GetUnlcokChapter", 0); }
-void GameData::SetUnlockChapter(int value) { Prefs().SetInt("GetUnlcokChapter", value); }
+int GameData::GetPlayer() const { return Prefs().GetInt(SavedKey::kPlayer, 0); }
+void GameData::SetPlayer(int value) { SavedData::SetInt(SavedKey::kPlayer, value); }
+int GameData::GetPurchasedPlayer() const { return Prefs().GetInt(SavedKey::kPurchasedPlayer, 0); }
+void GameData::SetPurchasedPlayer(int value) { SavedData::SetInt(SavedKey::kPurchasedPlayer, value); }
+int GameData::getAmmo() const { return Prefs().GetInt(SavedKey::kAmmo, 0); }
+void GameData::SetAmmo(int value) { SavedData::SetInt(SavedKey::kAmmo, value); }
+int GameData::GetFirestTimeRun() const { return Prefs().GetInt(SavedKey::kFirstTimeRun, 0); }
+void GameData::SetFirstTimeRun(int value) { SavedData::SetInt(SavedKey::kFirstTimeRun, value); }
+int GameData::GetToutial() const { return Prefs().GetInt(SavedKey::kTutorial, 0); }
+void GameData::SetToutial(int value) { SavedData::SetInt(SavedKey::kTutorial, value); }
+int GameData::GetUnlockChapter() const { return Prefs().GetInt(SavedKey::kUnlockChapter, 0); }
+void GameData::SetUnlockChapter(int value) { SavedData::SetInt(SavedKey::kUnlockChapter, value); }
 
 void GameData::DeleteData() {
-    for (const char* key : {"coins", "Guns", "PurchasedItem", "Ammo"}) Prefs().DeleteKey(key);
+    for (const char* key : {SavedKey::kCoins, SavedKey::kGuns, SavedKey::kPurchasedItems, SavedKey::kAmmo}) SavedData::Delete(key);
 }
