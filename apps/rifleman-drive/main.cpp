@@ -19,6 +19,7 @@
 #include "platform/engine/JsonReader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/OffscreenContext.h"
 
 namespace {
 
@@ -30,12 +31,13 @@ struct Options {
     float dt = 1.0f / 60.0f;
     bool check = false;
     bool tempData = false;
+    bool gles = false;  // screenshots through an OpenGL ES 3.0 context
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: rifleman-drive [--data-dir DIR | --temp-data] [--seed N] [--dt SECONDS] [--scene NAME]\n"
-                 "                      [--check] [SCRIPT.jsonl]\n");
+                 "                      [--check] [--gles] [SCRIPT.jsonl]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -50,6 +52,7 @@ bool Parse(int argc, char** argv, Options& o) {
             else if (a == "--scene" && (v = next())) o.scene = v;
             else if (a == "--check") o.check = true;
             else if (a == "--temp-data") o.tempData = true;
+            else if (a == "--gles") o.gles = true;
             else if (a == "--help" || a == "-h") return false;
             else if (!a.empty() && a[0] != '-' && o.script.empty()) o.script = a;
             else {
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (opt.gles) rifle::OffscreenContext::SetDefaultApi(rifle::OffscreenContext::Api::Gles30);
     try {
         return Run(opt);
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FramePacing.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/OffscreenContext.h"
 #include "platform/render/Screenshot.h"
 #include "effects/FPSDisplay.h"
 #include "platform/engine/GameObject.h"
@@ -55,13 +56,14 @@ struct Options {
     bool headless = false;
     std::string play;  // timed input events and driver checks (tests)
     float dt = 0;      // a fixed frame time instead of the clock's (tests)
+    bool gles = false;  // an OpenGL ES 3.0 context (the phone build's path) instead of OpenGL 3.3 core
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: rifleman [--data-dir DIR] [--scene NAME] [--size WxH] [--windowed | --borderless | --fullscreen]\n"
                  "                [--quality 0|1|2] [--screenshot FILE [--after SECONDS]] [--headless [SCRIPT.jsonl]]\n"
-                 "                [--play EVENTS.jsonl] [--dt SECONDS]\n");
+                 "                [--play EVENTS.jsonl] [--dt SECONDS] [--gles]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -79,6 +81,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--size" && (v = next())) {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) return false;
         } else if (a == "--windowed" || a == "--borderless" || a == "--fullscreen") o.windowMode = a.substr(2);
+        else if (a == "--gles") o.gles = true;
         else if (a == "--headless") {
             o.headless = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.script = argv[++i];
@@ -251,15 +254,18 @@ int PlayWindowed(const Options& o) {
     if (o.quality >= 0) QualitySettings::SetQualityLevel(o.quality);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    // Screenshots taken without the window's renderer draw the same way.
+    if (o.gles) OffscreenContext::SetDefaultApi(OffscreenContext::Api::Gles30);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has a framebuffer of its own
     Window win;
     win.window = SDL_CreateWindow("Rifleman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | ModeFlags(settings.windowMode));
     if (!win.window || !(win.gl = SDL_GL_CreateContext(win.window))) {
-        std::printf("rifleman: no OpenGL 3.3 window (%s); playing a scripted mission headless instead\n", SDL_GetError());
+        std::printf("rifleman: no %s window (%s); playing a scripted mission headless instead\n", o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3",
+                    SDL_GetError());
         if (win.window) SDL_DestroyWindow(win.window);
         SDL_Quit();
         return PlayHeadless(o);

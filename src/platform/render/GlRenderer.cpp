@@ -66,6 +66,7 @@ void MakePositionUvColourArray(GLuint& vao, GLuint& vbo, GLint positionSize) {
 }
 
 constexpr int kMaxPointLights = 8;
+constexpr int kJointRowTexels = 1024;  // the joint palette's width (skinning.glsl reads it so)
 constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission + unlit flag
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
@@ -156,7 +157,8 @@ struct GlRenderer::Impl {
     bool skyCubeTried = false;  // its program linked when a scene first has a cubemap
     std::weak_ptr<const Texture> skyCubeSource;  // its +X face, to see a change
     const Texture* skyCubeFace = nullptr;
-    GLuint depthSkinProg = 0, jointBuffer = 0, jointTex = 0;
+    GLuint depthSkinProg = 0, jointTex = 0;
+    int jointRows = 0;  // of jointTex, kJointRowTexels wide
     GLint depthSkinViewProj = -1, depthSkinJointBase = -1;
     std::vector<Mat4> jointData;  // the joint palette of the camera being drawn
     // The composite by smoothing (0, 1) and overlay mode (0-3); linked when first used.
@@ -305,13 +307,17 @@ void GlRenderer::RenderToPixels(int width, int height, std::vector<std::uint8_t>
 }
 
 bool GlRenderer::Impl::Init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    // Desktop OpenGL 3.3 core or OpenGL ES 3.0: the same calls and shader files.
+    const bool desktop = epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (desktop ? 33 : 30)) {
+        error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context has " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+    Log::Info(std::string("Renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // RIFLEMAN_GL_DEBUG=1 logs what the driver complains about.
-    if (std::getenv("RIFLEMAN_GL_DEBUG") && epoxy_has_gl_extension("GL_KHR_debug")) {
+    if (std::getenv("RIFLEMAN_GL_DEBUG") && desktop && epoxy_has_gl_extension("GL_KHR_debug")) {
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         glDebugMessageCallback([](GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* msg, const void*) {
             if (type == GL_DEBUG_TYPE_ERROR) Log::Error(std::string("GL: ") + msg);
@@ -327,14 +333,14 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glUseProgram(depthSkinProg);
     glUniform1i(glGetUniformLocation(depthSkinProg, "uJoints"), 2);
     glUseProgram(0);
-    glGenBuffers(1, &jointBuffer);
-    glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer);
-    glBufferData(GL_TEXTURE_BUFFER, sizeof(Mat4), nullptr, GL_STREAM_DRAW);
+    // The joint palette: a float texture (OpenGL ES 3.0 has no buffer
+    // textures), four texels a matrix, read by texel, never filtered.
     glGenTextures(1, &jointTex);
-    glBindTexture(GL_TEXTURE_BUFFER, jointTex);
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, jointBuffer);
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, jointTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(11, 1, 1, 1, 1);
     if (!LinkSky(skyPrograms[0], false, error)) return false;
@@ -367,8 +373,10 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels().data());
     atlas.MarkUploaded();
     // Coverage reads as white with that alpha.
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
 
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46)
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
@@ -955,7 +963,7 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
         shadowSize = q.shadowMapSize;
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -965,7 +973,8 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
     // A box around the player's surroundings, seen along the light; its
@@ -1113,11 +1122,17 @@ void GlRenderer::Impl::UploadInstances() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(), GL_STREAM_DRAW);
     // The joint palette of every skinned mesh in view, once for this camera.
     if (!jointData.empty()) {
-        glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(jointData.size() * sizeof(Mat4)), jointData.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        constexpr size_t kMatricesPerRow = kJointRowTexels / 4;
+        const int rows = static_cast<int>((jointData.size() + kMatricesPerRow - 1) / kMatricesPerRow);
+        jointData.resize(static_cast<size_t>(rows) * kMatricesPerRow, Mat4(0));
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_BUFFER, jointTex);
+        glBindTexture(GL_TEXTURE_2D, jointTex);
+        if (rows > jointRows) {
+            jointRows = rows;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointRowTexels, rows, 0, GL_RGBA, GL_FLOAT, jointData.data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kJointRowTexels, rows, GL_RGBA, GL_FLOAT, jointData.data());
+        }
         glActiveTexture(GL_TEXTURE0);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 core renderer. It draws the current engine's frame from
+// The OpenGL 3.3 core (and OpenGL ES 3.0) renderer. It draws the current engine's frame from
 // the render data (cameras, lights, mesh renderers with their materials,
 // RenderSettings, outlines, screen overlays) and the UI canvases, into a
 // window's framebuffer or an offscreen one: the window client, the driver's
@@ -50,7 +50,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Needs a current OpenGL 3.3 core context. False with the reason.
+    // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (the shader
+    // files' version lines follow it). False with the reason.
     bool Init(std::string& error);
 
     // Draws the frame into framebuffer `target` (0: the window's) of
