@@ -10,3 +10,4 @@ mkdir -p docs/screenshots
 "$drive" --temp-data scripts/effect-screenshots.jsonl >/dev/null
 "$drive" --temp-data scripts/effect-screenshots-grenade.jsonl >/dev/null
 "$drive" --temp-data scripts/effect-screenshots-bullet.jsonl >/dev/null
+"$drive" --temp-data scripts/effect-screenshots-damage.jsonl >/dev/null

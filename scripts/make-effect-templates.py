@@ -219,6 +219,72 @@ def main():
            sheetCycles=0, blend="Alpha", softDistance=1.0, maxParticles=400, material=mat("Smoke", "smoke.png"))]))
 
 
+# The jungle's trees, rocks and huts (JungleEnvironment), for the foliage
+# round them.
+JUNGLE_TREES = [(-12, 10), (-30, 22), (14, 30), (26, 8), (-8, -20), (18, -24), (-34, -10), (38, -30), (-44, 40), (44, 42),
+                (4, 48), (-20, -44), (30, -50), (0, 18), (-52, -2), (54, 10)]
+JUNGLE_ROCKS = [(-4, 4), (8, -8), (-18, 30), (22, 18), (-26, -24), (30, -12), (0, -34), (-40, 14)]
+JUNGLE_HUTS = [(-20, 40), (-6, 44), (8, 40), (36, -40), (-36, -44), (24, 34)]
+
+
+def jungle_foliage():
+    """Alpha-tested cards that sway ("Foliage" shader, WavingAnimationScript):
+    two ferns at the foot of each tree, a grass tuft by each rock and a
+    dozen more in the open, none within 7 m of a hut. No colliders: they
+    hide, they do not stop."""
+    import math
+    import random
+    rng = random.Random(97)
+    kids = []
+
+    def card(name, x, z, texture, size, sway):
+        kids.append(obj(name, [
+            {"type": "MeshFilter", "mesh": "cards"},
+            {"type": "MeshRenderer", "materials": [{"name": "Foliage", "shader": "Foliage", "textures": {"_MainTex": TEX + texture},
+                                                    "vectors": {"_WaveAndDistance": [round(rng.random(), 3), round(rng.random(), 3),
+                                                                                     sway, 10]}}]},
+            {"type": "WavingAnimationScript"}],
+            position=[round(x, 2), 0, round(z, 2)], rotation=[0, round(rng.uniform(0, 360), 1), 0],
+            scale=[size, round(size * rng.uniform(0.8, 1.0), 2), size]))
+
+    for i, (x, z) in enumerate(JUNGLE_TREES):
+        for k in range(2):
+            a = rng.uniform(0, 2 * math.pi)
+            r = rng.uniform(1.4, 2.6)
+            card("Fern%d_%d" % (i, k), x + r * math.cos(a), z + r * math.sin(a), "fern.png", round(rng.uniform(1.3, 1.9), 2),
+                 round(rng.uniform(0.08, 0.14), 3))
+    for i, (x, z) in enumerate(JUNGLE_ROCKS):
+        a = rng.uniform(0, 2 * math.pi)
+        card("Tuft%d" % i, x + 2.2 * math.cos(a), z + 2.2 * math.sin(a), "grass_tuft.png", round(rng.uniform(0.8, 1.1), 2),
+             round(rng.uniform(0.05, 0.09), 3))
+    n = 0
+    while n < 12:
+        x, z = rng.uniform(-60, 60), rng.uniform(-50, 55)
+        if any((x - hx) ** 2 + (z - hz) ** 2 < 49 for hx, hz in JUNGLE_HUTS) or x < -44:
+            continue
+        card("Grass%d" % n, x, z, "grass_tuft.png", round(rng.uniform(0.8, 1.2), 2), round(rng.uniform(0.05, 0.09), 3))
+        n += 1
+    write("JungleFoliage", obj("JungleFoliage", [], kids))
+
+
+def fires(places):
+    """Fires burning on a sheet: two crossed cards ("Unlit/Cutout") whose
+    24-frame strip AnimationUV runs round at 20 frames a second."""
+    def change(o):
+        kids = [c for c in o.get("children", []) if c["name"] != "Fires"]
+        flames = []
+        for i, (x, y, z, size) in enumerate(places):
+            flames.append(obj("Fire%d" % i, [
+                {"type": "MeshFilter", "mesh": "cards"},
+                {"type": "MeshRenderer", "materials": [{"name": "Fire", "shader": "Unlit/Cutout",
+                                                        "textures": {"_MainTex": TEX + "fire_strip.png"}}]},
+                {"type": "AnimationUV", "uvAnimationTileX": 24, "uvAnimationTileY": 1, "framesPerSecond": 20, "loop": True}],
+                position=[x, y, z], scale=[size, size * 1.6, size]))
+        kids.append(obj("Fires", [], flames))
+        o["children"] = kids
+    return change
+
+
 def patch(name, change):
     """Edits a template other scripts also write, keeping the rest of it."""
     path = os.path.join(T, name + ".template.json")
@@ -232,7 +298,8 @@ def patch(name, change):
 def bullet_trails(o):
     """The last-kill bullet's trails: `trail1` a smoke ribbon left in the air,
     `trail2` (switched on by BulletBackOff) a thinner bright one, `bulletBack`
-    the glow at its tail, which BulletBackOff leaves behind."""
+    the glow at its tail, which BulletBackOff leaves behind; the air
+    shimmering behind it."""
     arrow = next(c for c in o["components"] if c["type"] == "ArrowObject")
     arrow["trail1"] = "/BulletTimeBullet/Trail1"
     arrow["trail2"] = "/BulletTimeBullet/Trail2"
@@ -247,6 +314,12 @@ def bullet_trails(o):
                                   startSize=[0.04, 0.06], startColor="#ffe0a0", colorOverLife=["#ffffffff", "#ff804000"],
                                   blend="Additive", softParticles=False, material=mat("Trail2", "spark.png"))],
                     position=[0, 0, -0.06], active=False))
+    # The air shimmering in its wake (drawn on high quality only).
+    kids = [c for c in kids if c["name"] != "AirDistortion"]
+    kids.append(obj("AirDistortion", [ps(rateOverTime=120, shape="Point", startSpeed=[0, 0.1], startLifetime=[0.35, 0.55],
+                                         startSize=[0.25, 0.45], startRotation=[0, 360], colorOverLife=["#ffffffff", "#ffffff00"],
+                                         sizeOverLife=[[0, 0.6], [1, 1.4]], blend="Distort", softParticles=False,
+                                         material=mat("Shimmer", "distortion.png"))], position=[0, 0, -0.1]))
     kids.append(obj("BulletBack", [ps(rateOverTime=90, shape="Point", startSpeed=[0, 0], startLifetime=[0.06, 0.1],
                                       startSize=[0.35, 0.5], startColor="#ffb060", simulationSpace="Local",
                                       colorOverLife=["#ffffffff", "#ffffff00"], blend="Additive", softParticles=False)],
@@ -313,7 +386,13 @@ if __name__ == "__main__":
     main()
     patch("BulletTimeBullet", bullet_trails)
     patch("Helicopter", heli_damage)
+    jungle_foliage()
     follow_cam_focus()
     patch("DesertAmbient", motes("#e8d8b0a0", (0.03, 0.07), 40))
     patch("CompoundAmbient", motes("#d8d0c0a0", (0.03, 0.06), 30))
     patch("JungleAmbient", motes("#d0ff90c0", (0.03, 0.05), 25))
+    # Fires where they belong: a camp fire by the desert well, an oil fire
+    # by the compound's containers, the jungle village's camp fire.
+    patch("DesertAmbient", fires([(5, 0, 9, 0.9)]))
+    patch("CompoundAmbient", fires([(-2, 0, 11, 0.8)]))
+    patch("JungleAmbient", fires([(-6, 0, 36, 0.9)]))

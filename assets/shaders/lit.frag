@@ -1,9 +1,14 @@
 // Lit meshes. Defines: SHADOW_TAPS (0: no shadow map; 1: one filtered
 // lookup; 4: four; 9: a 3x3 grid) and TEXTURED (0: the plain colour, no
 // texture lookup) and LIGHTMAP (1: the baked light map takes the place of
-// the sun, its shadow and the ambient; point lights still add). Mesa's software rasteriser runs both sides of a branch
+// the sun, its shadow and the ambient; point lights still add) and FOLIAGE
+// (1: alpha-tested cards, cut out where the texture's alpha is under a
+// half, lit as if facing up; by default 0). Mesa's software rasteriser runs both sides of a branch
 // on a uniform, so what a quality level leaves out is compiled out, not
 // branched round.
+#ifndef FOLIAGE
+#define FOLIAGE 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -54,8 +59,15 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
+#if FOLIAGE
+    if (base.a < 0.5) discard;
+    base.a = 1.0;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#if FOLIAGE
+    n = normalize(n * 0.4 + vec3(0.0, 1.0, 0.0));
+#endif
 #if LIGHTMAP
     // RGB light, 1 = a sun-lit face.
     vec3 light = texture(uLightmap, vUv2).rgb;

@@ -1,6 +1,9 @@
 // Lit meshes, instanced: the model matrix, colour and emission come per
 // instance. Defines: SKINNED (0, 1), LIGHTMAP (0, 1: the second uv set,
-// aUv2, reads the baked light).
+// aUv2, reads the baked light), FOLIAGE (1: cards that sway; by default 0).
+#ifndef FOLIAGE
+#define FOLIAGE 0
+#endif
 #include "skinning.glsl"
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,6 +23,11 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;
 uniform float uInflate;
+#if FOLIAGE
+// The material's "_WaveAndDistance": x and y two phases that drift (the
+// waving script moves them), z the sway at a card's top in metres.
+uniform vec4 uWave;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -34,6 +42,12 @@ void main() {
     vec3 n = normalize(mat3(model) * aNormal);
     vec4 world = model * vec4(aPos, 1.0);
     world.xyz += n * uInflate;
+#if FOLIAGE
+    // The foot stays, the top sways most; neighbours sway out of step.
+    float h = clamp(aUv.y, 0.0, 1.0);
+    float phase = dot(world.xz, vec2(0.37, 0.23));
+    world.xz += vec2(sin(uWave.x * 6.2832 + phase), cos(uWave.y * 4.3982 + phase * 1.3)) * (uWave.z * h * h);
+#endif
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv * uTexST.zw + uTexST.xy;

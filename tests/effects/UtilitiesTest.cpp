@@ -12,6 +12,7 @@
 #include "effects/SetDofFocusPointToCameraRay.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Debug.h"
 #include "platform/framework/Highlighter.h"
 #include "platform/render/Camera.h"
@@ -166,7 +167,10 @@ TEST_F(UtilitiesTest, BackgroundSpriteCoversTheOrthographicView) {
     EXPECT_NEAR(engine().FindAny("Back")->transform()->localScale().y, 4.0f, 1e-4f);
 }
 
-TEST_F(UtilitiesTest, WavingDriftsTheWaveVectorOfItsOwnMaterial) {
+TEST_F(UtilitiesTest, WavingDriftsTheWaveVectorOfItsOwnMaterialWithNumbersOfItsOwn) {
+    Random::InitState(7);
+    const float gamesNext = Random::value();
+    Random::InitState(7);
     LoadScene(R"({"objects": [{"name": "Bush", "components": [{"type": "MeshFilter", "mesh": "quad"},
       {"type": "MeshRenderer", "materials": [{"name": "Leaves", "vectors": {"_WaveAndDistance": [1, 1, 0.5, 10]}}]},
       {"type": "WavingAnimationScript"}]}]})");
@@ -181,6 +185,7 @@ TEST_F(UtilitiesTest, WavingDriftsTheWaveVectorOfItsOwnMaterial) {
     EXPECT_GE(v.y, 0.0f - 1e-4f);
     EXPECT_EQ(v.z, 0.5f);
     EXPECT_EQ(v.w, 10.0f);
+    EXPECT_EQ(Random::value(), gamesNext) << "a second of waving left the game's random numbers alone";
 }
 
 TEST_F(UtilitiesTest, DeactivateEventAndPointerLabel) {

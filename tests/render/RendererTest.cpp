@@ -21,6 +21,8 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Material.h"
 
 using namespace rifle;
 
@@ -470,6 +472,60 @@ TEST_F(RendererTest, EachParticleSystemIsOneInstancedDrawAndAdditiveOnesBrighten
     const Pixel centre = At(img, 64, 32, 18);
     EXPECT_GT(centre.r, 200) << "orange added over the grey";
     EXPECT_GT(centre.r, centre.b + 100);
+}
+
+// Shimmering air ("Distort" particles) shows the view behind it shifted, on
+// high quality only: over a red | blue seam a white dot (no texture: red and
+// green full) pulls the blue in from the right; below high it is not drawn.
+TEST_F(RendererTest, DistortParticlesShiftTheViewBehindThemOnHighOnly) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Red", "position": [-2.5, 0, 2], "scale": [5, 10, 1], "components": [{"type": "MeshFilter", "mesh": "quad"}, {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#ff0000"}]}]},
+      {"name": "Blue", "position": [2.5, 0, 2], "scale": [5, 10, 1], "components": [{"type": "MeshFilter", "mesh": "quad"}, {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#0000ff"}]}]},
+      {"name": "Haze", "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 1]], "shape": "Point",
+        "startSpeed": [0, 0], "startSize": [2, 2], "startLifetime": [5, 5], "blend": "Distort"}]}]})");
+    Frames(2);
+    QualitySettings::SetQualityLevel(2);
+    std::vector<std::uint8_t> img = Draw(128, 72);
+    EXPECT_EQ(Stats().particles, 1);
+    // The seam is at x 64; the dot pulls the view in by about 4 pixels.
+    const Pixel left = At(img, 128, 61, 36);
+    EXPECT_GT(left.b, left.r + 40) << "left of the seam the blue is pulled in";
+    EXPECT_GT(At(img, 128, 20, 36).r, 200) << "away from the haze the view is untouched";
+    QualitySettings::SetQualityLevel(1);
+    img = Draw(128, 72);
+    EXPECT_EQ(Stats().particles, 0);
+    EXPECT_GT(At(img, 128, 62, 36).r, 200);
+}
+
+// "Foliage" cards cut out where their texture is clear and sway by their
+// material's "_WaveAndDistance": the top most, the foot not at all.
+TEST_F(RendererTest, FoliageCardsCutOutAndSwayFromTheFoot) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -4], "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "lightType": "directional"}]},
+      {"name": "Bush", "scale": [2, 2, 2], "components": [{"type": "MeshFilter", "mesh": "cards"},
+        {"type": "MeshRenderer", "materials": [{"shader": "Foliage", "vectors": {"_WaveAndDistance": [0, 0, 0, 0]}}]}]}]})");
+    // Green, with a clear band in the second row from the bottom of four.
+    std::vector<std::uint8_t> px = {40, 200, 40, 255, 40, 200, 40, 255, 40, 200, 40, 0, 40, 200, 40, 255};
+    auto* bush = engine().FindAny("Bush")->GetComponent<MeshRenderer>();
+    bush->sharedMaterial()->SetTexture("_MainTex", Texture::Create("leaves", 1, 4, px));
+    // The cards stand 2 m high from y 0, between rows 60 and 20 of the view.
+    Frames(1);
+    const std::vector<std::uint8_t> still = Draw(80, 80);
+    EXPECT_GT(At(still, 80, 38, 30).g, 60) << "leaves above the band";
+    EXPECT_GT(At(still, 80, 38, 56).g, 60) << "and below it";
+    EXPECT_EQ(At(still, 80, 38, 44).g, 0) << "the clear band is cut out";
+    bush->sharedMaterial()->SetVector("_WaveAndDistance", Vec4(0.25f, 0, 0.5f, 0));
+    Frames(1);
+    const std::vector<std::uint8_t> swaying = Draw(80, 80);
+    int topMoved = 0, footMoved = 0;
+    for (int x = 0; x < 80; ++x) {
+        if ((At(still, 80, x, 22).g > 60) != (At(swaying, 80, x, 22).g > 60)) ++topMoved;
+        if ((At(still, 80, x, 58).g > 60) != (At(swaying, 80, x, 58).g > 60)) ++footMoved;
+    }
+    EXPECT_GT(topMoved, 10) << "near the top the leaves have moved (23 pixels flip)";
+    EXPECT_LE(footMoved, 2) << "at the foot they stay (an edge pixel a side at most)";
 }
 
 }  // namespace

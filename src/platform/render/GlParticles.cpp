@@ -19,16 +19,19 @@
 namespace rifle {
 namespace {
 
-GLuint LinkParticles(const ShaderLoader& shaders, bool soft, std::string& error) {
-    GLuint p = shaders.Program("particle.vert", "particle.frag", {{"SOFT", soft ? "1" : "0"}}, error);
+GLuint LinkParticles(const ShaderLoader& shaders, bool soft, bool distort, std::string& error) {
+    GLuint p = shaders.Program("particle.vert", "particle.frag", {{"SOFT", soft ? "1" : "0"}, {"DISTORT", distort ? "1" : "0"}}, error);
     if (!p) error = "particle program: " + error;
     return p;
 }
 
 struct Program {
     GLuint id = 0;
-    GLint view = -1, proj = -1, stretch = -1, tiles = -1, tex = -1, depth = -1, nearFar = -1, softDistance = -1, additive = -1;
+    GLint view = -1, proj = -1, stretch = -1, tiles = -1, tex = -1, depth = -1, nearFar = -1, softDistance = -1, additive = -1,
+          scene = -1, screen = -1;
     void Locate() {
+        scene = glGetUniformLocation(id, "uScene");
+        screen = glGetUniformLocation(id, "uScreen");
         view = glGetUniformLocation(id, "uView");
         proj = glGetUniformLocation(id, "uProj");
         stretch = glGetUniformLocation(id, "uStretch");
@@ -47,7 +50,10 @@ constexpr int kFloatsPerParticle = 14;
 
 struct GlParticles::Impl {
     Program hard, soft;  // soft linked the first time high quality draws particles
-    bool softTried = false;
+    Program distort;     // linked the first time high quality draws a "Distort" system
+    bool softTried = false, distortTried = false;
+    GLuint colorFbo = 0, colorCopy = 0;
+    int colorW = 0, colorH = 0;
     const ShaderLoader* shaders = nullptr;
     GLuint vao = 0, vbo = 0, dotTex = 0;
     GLuint depthFbo = 0, depthCopy = 0;
@@ -83,6 +89,32 @@ struct GlParticles::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
         return glGetError() == GL_NO_ERROR;
     }
+
+    // The view as drawn so far, for the systems that shimmer.
+    bool CopyColor(int w, int h) {
+        GLint drawFbo = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+        if (!colorFbo || colorW != w || colorH != h) {
+            if (!colorFbo) glGenFramebuffers(1, &colorFbo);
+            if (!colorCopy) glGenTextures(1, &colorCopy);
+            glBindTexture(GL_TEXTURE_2D, colorCopy);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_FRAMEBUFFER, colorFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorCopy, 0);
+            colorW = w;
+            colorH = h;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, colorFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        return glGetError() == GL_NO_ERROR;
+    }
 };
 
 GlParticles::GlParticles() : impl_(std::make_unique<Impl>()) {}
@@ -91,7 +123,7 @@ GlParticles::~GlParticles() = default;
 bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
     Impl& m = *impl_;
     m.shaders = &shaders;
-    if (!(m.hard.id = LinkParticles(shaders, false, error))) return false;
+    if (!(m.hard.id = LinkParticles(shaders, false, false, error))) return false;
     m.hard.Locate();
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -130,30 +162,45 @@ bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
     return true;
 }
 
-void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool softWanted,
+void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool high,
                        const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats) {
     Impl& m = *impl_;
     ParticleWorld* world = GetSystem<ParticleWorld>();
     if (!world || !m.hard.id) return;
     m.order.clear();
+    bool anyDistort = false;
     for (const Ref<ParticleSystem>& ref : world->systems()) {
         ParticleSystem* s = ref.get();
         if (!s || !s->isActiveAndEnabled() || s->particleCount() == 0) continue;
+        // Shimmering air is drawn on high quality only.
+        if (s->blend == ParticleBlend::Distort) {
+            if (!high) continue;
+            anyDistort = true;
+        }
         m.order.emplace_back(glm::length(s->transform()->position() - eye), s);
     }
     if (m.order.empty()) return;
     std::sort(m.order.begin(), m.order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
-    const bool anySoft = softWanted && std::any_of(m.order.begin(), m.order.end(), [](const auto& o) { return o.second->softParticles; });
+    const bool anySoft = high && std::any_of(m.order.begin(), m.order.end(), [](const auto& o) {
+        return o.second->softParticles && o.second->blend != ParticleBlend::Distort;
+    });
     if (anySoft && !m.softTried) {
         m.softTried = true;
         std::string error;
-        if ((m.soft.id = LinkParticles(*m.shaders, true, error))) m.soft.Locate();
+        if ((m.soft.id = LinkParticles(*m.shaders, true, false, error))) m.soft.Locate();
+        else Log::Error("Renderer: " + error);
+    }
+    if (anyDistort && !m.distortTried) {
+        m.distortTried = true;
+        std::string error;
+        if ((m.distort.id = LinkParticles(*m.shaders, false, true, error))) m.distort.Locate();
         else Log::Error("Renderer: " + error);
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const bool soft = anySoft && m.soft.id && m.CopyDepth(viewport[0] + viewport[2], viewport[1] + viewport[3]);
+    const int fbW = viewport[0] + viewport[2], fbH = viewport[1] + viewport[3];
+    const bool soft = anySoft && m.soft.id && m.CopyDepth(fbW, fbH);
 
     const GLboolean cull = glIsEnabled(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -162,22 +209,30 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     const Program* current = nullptr;
-    for (const auto& [distance, s] : m.order) {
-        const Program& prog = soft && s->softParticles ? m.soft : m.hard;
-        if (current != &prog) {
-            current = &prog;
-            glUseProgram(prog.id);
-            glUniformMatrix4fv(prog.view, 1, GL_FALSE, glm::value_ptr(view));
-            glUniformMatrix4fv(prog.proj, 1, GL_FALSE, glm::value_ptr(proj));
-            glUniform1i(prog.tex, 0);
-            if (&prog == &m.soft) {
-                glUniform1i(prog.depth, 1);
-                glUniform2f(prog.nearFar, nearClip, farClip);
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, m.depthCopy);
-                glActiveTexture(GL_TEXTURE0);
-            }
+    auto use = [&](const Program& prog) {
+        if (current == &prog) return;
+        current = &prog;
+        glUseProgram(prog.id);
+        glUniformMatrix4fv(prog.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(prog.proj, 1, GL_FALSE, glm::value_ptr(proj));
+        glUniform1i(prog.tex, 0);
+        if (&prog == &m.soft) {
+            glUniform1i(prog.depth, 1);
+            glUniform2f(prog.nearFar, nearClip, farClip);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, m.depthCopy);
+            glActiveTexture(GL_TEXTURE0);
         }
+        if (&prog == &m.distort) {
+            glUniform1i(prog.scene, 1);
+            glUniform2f(prog.screen, static_cast<float>(fbW), static_cast<float>(fbH));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, m.colorCopy);
+            glActiveTexture(GL_TEXTURE0);
+        }
+    };
+    auto drawSystem = [&](ParticleSystem* s) {
+        const Program& prog = *current;
         if (&prog == &m.soft) glUniform1f(prog.softDistance, std::max(s->softDistance, 1e-3f));
         const bool additive = s->blend == ParticleBlend::Additive;
         glUniform1i(prog.additive, additive ? 1 : 0);
@@ -235,6 +290,21 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
         ++stats.drawCalls;
         stats.triangles += 2 * static_cast<int>(ps.size());
         stats.particles += static_cast<int>(ps.size());
+    };
+    for (const auto& [distance, s] : m.order) {
+        if (s->blend == ParticleBlend::Distort) continue;
+        use(soft && s->softParticles ? m.soft : m.hard);
+        drawSystem(s);
+    }
+    // The shimmering systems last, over one copy of everything else.
+    if (anyDistort && m.distort.id && m.CopyColor(fbW, fbH)) {
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        for (const auto& [distance, s] : m.order) {
+            if (s->blend != ParticleBlend::Distort) continue;
+            use(m.distort);
+            drawSystem(s);
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

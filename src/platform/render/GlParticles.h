@@ -4,7 +4,9 @@
 // along their velocity when the system says so), its texture-sheet frame
 // per particle, additive or alpha-blended, systems far to near and an
 // alpha system's particles far to near. On high quality particles fade
-// where they meet the scene behind them (a copy of the view's depth).
+// where they meet the scene behind them (a copy of the view's depth), and
+// "Distort" systems shimmer last over a copy of the view's colour (on
+// other qualities they are not drawn).
 // GL state it changes (blending, depth writes) is put back.
 
 #include <functional>
@@ -27,9 +29,9 @@ public:
     // Needs the current context; builds from `shaders` (kept: the soft
     // variant links when first wanted). False with the reason.
     bool Init(const ShaderLoader& shaders, std::string& error);
-    // Into the bound framebuffer and viewport (its depth attached); `soft`
-    // on high quality.
-    void Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool soft,
+    // Into the bound framebuffer and viewport (its depth attached); `high`
+    // on high quality (soft particles, shimmering air).
+    void Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool high,
               const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats);
 
 private:

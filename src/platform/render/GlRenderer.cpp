@@ -125,6 +125,8 @@ struct GlRenderer::Impl {
         bool transparent = false;
         bool seeThrough = false;  // drawn last, over everything ("Unlit/SeeThrough")
         bool textured = false;    // has a texture of its own (else the plain-colour shader)
+        bool foliage = false;     // "Foliage" (or "Unlit/Cutout"): cut out where the texture is clear, both sides, swaying by `wave`
+        Vec4 wave{0, 0, 0, 0};    // its material's "_WaveAndDistance"
         GLuint lightmap = 0;      // baked light in place of the sun and ambient (static meshes)
         int instance = 0;  // into instanceData
         int jointBase = -1;  // skinned: the first of its joint matrices in jointData
@@ -142,9 +144,10 @@ struct GlRenderer::Impl {
         bool failed = false;
         GLint viewProj = -1, shadowMatrix = -1, texST = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
               lightColor = -1, ambientSky = -1, ambientGround = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
-              fog = -1, fogColor = -1, joints = -1, jointBase = -1, lightmap = -1;
+              fog = -1, fogColor = -1, joints = -1, jointBase = -1, lightmap = -1, wave = -1;
     };
     LitProgram litPrograms[32];  // by light map, skinned, shadow taps 0, 1, 4, 9, then textured; linked when first used
+    LitProgram foliagePrograms[4];  // by shadow taps
     LitProgram flat;            // outlines
     GLuint depthProg = 0, uiProg = 0, quadProg = 0;
     // The sky: the gradient, or the RenderSettings' cubemap (CUBEMAP 1).
@@ -209,7 +212,7 @@ struct GlRenderer::Impl {
 
     bool Init(std::string& error);
     bool LinkLit(LitProgram& p, const char* fragment, const ShaderDefines& defines, std::string& error);
-    LitProgram* Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped);
+    LitProgram* Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped, bool foliage = false);
     bool LinkSky(SkyProgram& p, bool cube, std::string& error);
     GLuint SkyCubeFor(const RenderSettings& s);
     void FreeMesh(GpuMesh& g);
@@ -240,14 +243,14 @@ struct GlRenderer::Impl {
         Mat4 shadowMatrix{1};
         size_t opaqueCount = 0;  // items before the first transparent one
         const LitProgram* current = nullptr;
-        bool ready[8] = {};  // lit variants set up, by light map, skinned and textured
+        bool ready[9] = {};  // lit variants set up, by light map, skinned and textured; then foliage
     };
     void DrawCamera(Camera& cam, const QualityProfile& q, bool first);
     CameraFrame BeginCamera(Camera& cam, const QualityProfile& q);
     void ClearView(const CameraFrame& f, bool first);
     void UploadInstances();
     void GatherLights(CameraFrame& f);
-    const LitProgram* UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped);
+    const LitProgram* UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped, bool foliage = false);
     void DrawLit(CameraFrame& f, const DrawItem& a, int count);
     void OpaquePass(CameraFrame& f);
     void OutlinePass(CameraFrame& f);
@@ -462,6 +465,7 @@ bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const Shader
     p.fogColor = loc("uFogColor");
     p.joints = loc("uJoints");
     p.jointBase = loc("uJointBase");
+    p.wave = loc("uWave");
     p.lightmap = loc("uLightmap");
     return true;
 }
@@ -505,19 +509,19 @@ GLuint GlRenderer::Impl::SkyCubeFor(const RenderSettings& s) {
     return skyCube;
 }
 
-GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped) {
+GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool textured, bool skinned, bool lightmapped, bool foliage) {
     // Baked light holds its shadows: a light-mapped variant looks nothing up in the shadow map.
     const int taps = lightmapped || shadowTaps <= 0 ? 0 : shadowTaps == 1 ? 1 : shadowTaps <= 4 ? 2 : 3;
     const int index = (lightmapped ? 16 : 0) + (skinned ? 8 : 0) + taps * 2 + (textured ? 1 : 0);
-    LitProgram& p = litPrograms[index];
+    LitProgram& p = foliage ? foliagePrograms[taps] : litPrograms[index];
     if (p.prog) return &p;
     if (p.failed) return nullptr;
     static const char* const kTaps[4] = {"0", "1", "4", "9"};
     std::string error;
-    if (!LinkLit(p, "lit.frag",
-                 {{"SKINNED", skinned ? "1" : "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", textured ? "1" : "0"},
-                  {"LIGHTMAP", lightmapped ? "1" : "0"}},
-                 error)) {
+    ShaderDefines defines = {{"SKINNED", skinned ? "1" : "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", textured ? "1" : "0"},
+                             {"LIGHTMAP", lightmapped ? "1" : "0"}};
+    if (foliage) defines = {{"SKINNED", "0"}, {"SHADOW_TAPS", kTaps[taps]}, {"TEXTURED", "1"}, {"LIGHTMAP", "0"}, {"FOLIAGE", "1"}};
+    if (!LinkLit(p, "lit.frag", defines, error)) {
         Log::Error("Renderer: " + error);
         p.failed = true;
         return nullptr;
@@ -884,6 +888,11 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         }
         it.transparent = col.a < 0.999f;
         it.seeThrough = mat && mat->shader == "Unlit/SeeThrough";
+        it.foliage = mat && (mat->shader == "Foliage" || mat->shader == "Unlit/Cutout") && it.textured && !it.transparent && !skinned;
+        if (it.foliage) {
+            it.wave = mat->GetVector("_WaveAndDistance");
+            it.lightmap = 0;
+        }
         it.depth = glm::length(c - eye);
         it.lo = c - we;
         it.hi = c + we;
@@ -933,6 +942,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         if (a.seeThrough != b.seeThrough) return !a.seeThrough;
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent || a.seeThrough) return a.depth > b.depth;
+        if (a.foliage != b.foliage) return !a.foliage;
         if (a.textured != b.textured) return !a.textured;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return a.texture < b.texture;
@@ -1004,7 +1014,7 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     const Frustum box(lightViewProj);
     casters.clear();
     for (const DrawItem& d : items)
-        if (box.Sees(d.lo, d.hi)) casters.push_back(&d);
+        if (!d.foliage && box.Sees(d.lo, d.hi)) casters.push_back(&d);  // cut-out cards would shade as whole quads
     size_t i = 0;
     bool skinProgram = false;
     while (i < casters.size()) {
@@ -1177,12 +1187,12 @@ void GlRenderer::Impl::GatherLights(CameraFrame& f) {
 
 // The plain, textured and skinned lit variants, each set up the first time
 // this camera uses it.
-const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped) {
-    const LitProgram* lit = Lit(f.shadows ? f.quality.shadowTaps : 0, textured, skinned, lightmapped);
+const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, bool textured, bool skinned, bool lightmapped, bool foliage) {
+    const LitProgram* lit = Lit(f.shadows ? f.quality.shadowTaps : 0, textured, skinned, lightmapped, foliage);
     if (!lit || lit == f.current) return lit;
     f.current = lit;
     glUseProgram(lit->prog);
-    const int slot = (lightmapped ? 4 : 0) + (skinned ? 2 : 0) + (textured ? 1 : 0);
+    const int slot = foliage ? 8 : (lightmapped ? 4 : 0) + (skinned ? 2 : 0) + (textured ? 1 : 0);
     if (f.ready[slot]) return lit;
     f.ready[slot] = true;
     const RenderSettings& s = f.settings;
@@ -1211,8 +1221,9 @@ const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, boo
 
 // One lit draw of `count` instances from item `a` on.
 void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
-    const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0, a.lightmap != 0);
+    const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0, a.lightmap != 0, a.foliage);
     if (!lit) return;
+    if (a.foliage) glUniform4fv(lit->wave, 1, glm::value_ptr(a.wave));
     if (a.lightmap) {
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, a.lightmap);
@@ -1231,7 +1242,7 @@ void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
 }
 
 // Opaque items in runs of one mesh, texture and neighbouring instances,
-// each run one instanced call.
+// each run one instanced call; foliage last, from both sides.
 void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
@@ -1250,11 +1261,13 @@ void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
         size_t j = i + 1;
         while (items[i].jointBase < 0 && j < f.opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
                items[j].texture == items[i].texture && items[j].lightmap == items[i].lightmap && items[j].st == items[i].st &&
-               items[j].instance == items[j - 1].instance + 1)
+               items[j].instance == items[j - 1].instance + 1 && items[j].foliage == items[i].foliage && items[j].wave == items[i].wave)
             ++j;
+        if (items[i].foliage) glDisable(GL_CULL_FACE);
         DrawLit(f, items[i], static_cast<int>(j - i));
         i = j;
     }
+    glEnable(GL_CULL_FACE);
 }
 
 // Outlines: their back faces, pushed out, in one flat colour.

@@ -89,6 +89,25 @@ std::shared_ptr<Mesh> MakePlane(const std::string& name, float size, int cells, 
     return b.Done(name);
 }
 
+// Foliage cards: three upright 1 × 1 quads crossed at 60 degrees about Y,
+// standing on the origin (y from 0 to 1, v from 0 at the foot to 1 at the
+// top), each facing -z turned by its angle; drawn from both sides.
+std::shared_ptr<Mesh> MakeCards(const Detail&) {
+    Builder b;
+    for (int k = 0; k < 3; ++k) {
+        const float a = static_cast<float>(k) * kPi / 3.0f, c = std::cos(a), s = std::sin(a);
+        const Vec3 normal(s * 1.0f, 0.0f, -c * 1.0f);
+        const std::uint32_t first = static_cast<std::uint32_t>(b.m->vertices.size());
+        for (int r = 0; r <= 1; ++r)
+            for (int q = 0; q <= 1; ++q) {
+                const float x = static_cast<float>(q) - 0.5f;
+                b.Add({x * c, static_cast<float>(r), x * s}, normal, {static_cast<float>(q), static_cast<float>(r)});
+            }
+        b.Grid(first, 1, 1, false);
+    }
+    return b.Done("cards");
+}
+
 // A surface of revolution about Y: profile points (radius, height, normal
 // radial part, normal y part, v).
 struct ProfilePoint {
@@ -170,6 +189,7 @@ const std::map<std::string, Maker>& Makers() {
         {"sphere", &MakeSphere},
         {"plane", [](const Detail&) { return MakePlane("plane", 10, 10, false); }},
         {"quad", [](const Detail&) { return MakePlane("quad", 1, 1, true); }},
+        {"cards", &MakeCards},
         {"capsule", &MakeCapsule},
         {"cylinder", &MakeCylinder},
     };

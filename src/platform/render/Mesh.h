@@ -1,6 +1,7 @@
 #pragma once
 // Triangles to draw. The built-in primitives are made in code ("cube",
-// "sphere", "plane", "quad", "capsule", "cylinder"); other meshes are OBJ
+// "sphere", "plane", "quad", "capsule", "cylinder", and "cards": three
+// upright quads crossed about Y standing on the origin, for foliage); other meshes are OBJ
 // files under assets/, or a node of a glTF binary file
 // ("models/rifleman.glb#Body", GltfModel.h). The engine's world is left-handed (+X right, +Y up,
 // +Z forward), where front faces wind clockwise seen from outside: for each

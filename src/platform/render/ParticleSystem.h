@@ -31,7 +31,11 @@
 // renderer draws each system in one instanced draw: camera-facing quads
 // (stretched along their velocity by `stretch` seconds of travel),
 // additively or alpha-blended, soft where they meet the scene on high
-// quality. `destroyWhenDone` removes the object once it has stopped and its
+// quality. A "Distort" system is air shimmering (the heat behind a bullet):
+// drawn on high quality only, after the other systems, each particle shows
+// the view behind it shifted by its texture's red and green (0.5 no shift)
+// times its alpha, up to a tenth of its size on screen, faded out by its
+// texture's alpha. `destroyWhenDone` removes the object once it has stopped and its
 // last particle is gone.
 
 #include <cstdint>
@@ -49,8 +53,8 @@ enum class ParticleShape { Point, Cone, Sphere, Box };
 RIFLEMAN_ENUM_NAMES(ParticleShape, "Point", "Cone", "Sphere", "Box");
 enum class ParticleSpace { Local, World };
 RIFLEMAN_ENUM_NAMES(ParticleSpace, "Local", "World");
-enum class ParticleBlend { Alpha, Additive };
-RIFLEMAN_ENUM_NAMES(ParticleBlend, "Alpha", "Additive");
+enum class ParticleBlend { Alpha, Additive, Distort };
+RIFLEMAN_ENUM_NAMES(ParticleBlend, "Alpha", "Additive", "Distort");
 
 class ParticleSystem : public Component {
 public:

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Effect textures: fireball and smoke sheets, muzzle flashes, a spark, a
-blood splat sheet, a scorch mark and an impact chip. Pure Python (zlib PNG
+blood splat sheet, a scorch mark and an impact chip; the shimmer of air
+(red and green a shift, alpha a soft disc), a 24-frame fire strip for
+AnimationUV, and the jungle's foliage cards (a fern, a grass tuft). Pure Python (zlib PNG
 writer, value noise), fixed seeds, so every run writes the same bytes.
 
 Run from the repository root: tools/art/effects/make-effect-textures.py
@@ -182,9 +184,95 @@ def scorch():
     sheet(os.path.join(OUT, "scorch.png"), 1, 128, shade)
 
 
+def distortion():
+    """Red and green: how far the air behind shifts (0.5 none), from the
+    slope of a noise; alpha: a soft disc."""
+    noise = Noise(53)
+
+    def shade(f, u, v):
+        r = math.sqrt(u * u + v * v)
+        e = 0.08
+        dx = noise.fbm(u * 2 + e + 5, v * 2 + 5, 3) - noise.fbm(u * 2 - e + 5, v * 2 + 5, 3)
+        dy = noise.fbm(u * 2 + 5, v * 2 + e + 5, 3) - noise.fbm(u * 2 + 5, v * 2 - e + 5, 3)
+        return clamp(0.5 + dx * 3), clamp(0.5 + dy * 3), 0.5, (1 - smooth(0.2, 1.0, r)) ** 1.5
+    sheet(os.path.join(OUT, "distortion.png"), 1, 64, shade)
+
+
+def fire_strip():
+    """24 frames of a flame, side by side (64 x 128 each), for AnimationUV
+    (24 x 1 tiles) looping: the noise climbs one whole period of its
+    8-cell lattice over the 24 frames, so the last frame runs into the first."""
+    noise = Noise(61, size=8)
+    frames, cw, ch = 24, 64, 128
+    w, h = frames * cw, ch
+    px = bytearray(w * h * 4)
+    for f in range(frames):
+        climb = f * 8.0 / frames
+        for y in range(ch):
+            up = 1 - (y + 0.5) / ch  # 0 at the foot, 1 at the top
+            for x in range(cw):
+                u = (x + 0.5) / cw * 2 - 1
+                n = noise.fbm(u * 1.5 + 3, up * 3.0 - climb, 4)
+                width = 0.75 * (1 - up) ** 0.7 * (0.75 + n * 0.5) + 0.05
+                body = 1 - smooth(width * 0.6, width, abs(u + (n - 0.5) * 0.4 * up))
+                body *= 1 - smooth(0.55 + n * 0.35, 0.95, up)
+                heat = clamp(body * (1.2 - up * 0.9))
+                i = (y * w + f * cw + x) * 4
+                px[i:i + 4] = bytes((byte(0.6 + heat * 0.6), byte(0.15 + heat * heat * 0.85), byte(heat ** 3 * 0.5),
+                                     byte(body)))
+    write_png(os.path.join(OUT, "fire_strip.png"), w, h, px)
+
+
+def card(path, size, blades, colours, seed):
+    """A foliage card: blades from the foot's middle; each (angle from
+    upright in degrees, length and width as shares of the card) a tapered
+    leaf with a serrated edge. Alpha is 1 inside a leaf, 0 outside."""
+    noise = Noise(seed)
+    px = bytearray(size * size * 4)
+    dark, light = colours
+    for y in range(size):
+        for x in range(size):
+            px_x = (x + 0.5) / size - 0.5
+            px_y = 1 - (y + 0.5) / size
+            best = None
+            for angle, length, width, bend in blades:
+                a = math.radians(angle)
+                # Along the blade (bent towards its side as it rises) and across it.
+                s_ = px_x * math.sin(a) + px_y * math.cos(a)
+                if s_ <= 0 or s_ >= length:
+                    continue
+                t = s_ / length
+                across = px_x * math.cos(a) - px_y * math.sin(a) - bend * t * t
+                half = width * math.sin(math.pi * min(1.0, t * 1.1)) * (0.75 + 0.25 * abs(math.sin(t * 40)))
+                if abs(across) < half:
+                    best = t if best is None else max(best, t)
+            i = (y * size + x) * 4
+            if best is None:
+                px[i:i + 4] = bytes((dark[0], dark[1], dark[2], 0))
+                continue
+            n = noise.fbm(x / size * 6, y / size * 6, 3)
+            k = clamp(best * 0.7 + (n - 0.5) * 0.5 + 0.15)
+            px[i:i + 4] = bytes(tuple(int(dark[c] + (light[c] - dark[c]) * k) for c in range(3)) + (255,))
+    write_png(path, size, size, px)
+
+
+def fern():
+    rng = random.Random(71)
+    blades = [(a + rng.uniform(-6, 6), rng.uniform(0.6, 0.85), rng.uniform(0.07, 0.1), rng.uniform(-0.08, 0.08))
+              for a in (-62, -42, -22, -5, 12, 30, 48, 66)]
+    card(os.path.join(OUT, "fern.png"), 128, blades, ((24, 64, 20), (110, 170, 60)), 73)
+
+
+def grass_tuft():
+    rng = random.Random(79)
+    blades = [(rng.uniform(-35, 35), rng.uniform(0.55, 0.95), rng.uniform(0.018, 0.03), rng.uniform(-0.1, 0.1))
+              for _ in range(22)]
+    card(os.path.join(OUT, "grass_tuft.png"), 64, blades, ((40, 70, 22), (150, 180, 80)), 83)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for make in (fireball, smoke, flash, spark, blood, scorch):
+    for make in (fireball, smoke, flash, spark, blood, scorch, distortion, fire_strip, fern, grass_tuft):
         make()
 
 
