@@ -3,6 +3,7 @@
 // commands instead, printing how it went.
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,7 @@
 #include "AdOverlay.h"
 #include "EventScript.h"
 #include "ScriptedFight.h"
+#include "Timedemo.h"
 #include "platform/adnetworks/AdSandbox.h"
 #include "platform/adnetworks/RemoteSettings.h"
 
@@ -57,13 +59,17 @@ struct Options {
     std::string play;  // timed input events and driver checks (tests)
     float dt = 0;      // a fixed frame time instead of the clock's (tests)
     bool gles = false;  // an OpenGL ES 3.0 context (the phone build's path) instead of OpenGL 3.3 core
+    std::string timedemo;   // SCENE:LEVEL: replay its recorded path as fast as it draws, then print the frame rate
+    int timedemoFrames = 0; // stop the timedemo after this many timed frames (0: the whole path)
+    std::string record;     // write the player's path to this file (a timedemo's path)
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: rifleman [--data-dir DIR] [--scene NAME] [--size WxH] [--windowed | --borderless | --fullscreen]\n"
                  "                [--quality 0|1|2] [--screenshot FILE [--after SECONDS]] [--headless [SCRIPT.jsonl]]\n"
-                 "                [--play EVENTS.jsonl] [--dt SECONDS] [--gles]\n");
+                 "                [--play EVENTS.jsonl] [--dt SECONDS] [--gles] [--record-timedemo FILE]\n"
+                 "       rifleman --timedemo SCENE:LEVEL [--timedemo-frames N] [--size WxH] [--quality 0|1|2] [--gles]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -78,6 +84,9 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--quality" && (v = next())) o.quality = std::atoi(v);
         else if (a == "--play" && (v = next())) o.play = v;
         else if (a == "--dt" && (v = next())) o.dt = static_cast<float>(std::atof(v));
+        else if (a == "--timedemo" && (v = next())) o.timedemo = v;
+        else if (a == "--timedemo-frames" && (v = next())) o.timedemoFrames = std::atoi(v);
+        else if (a == "--record-timedemo" && (v = next())) o.record = v;
         else if (a == "--size" && (v = next())) {
             if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) return false;
         } else if (a == "--windowed" || a == "--borderless" || a == "--fullscreen") o.windowMode = a.substr(2);
@@ -87,7 +96,13 @@ bool Parse(int argc, char** argv, Options& o) {
             if (i + 1 < argc && argv[i + 1][0] != '-') o.script = argv[++i];
         } else return false;
     }
-    return !(o.after < 0);
+    return !(o.after < 0) && o.timedemoFrames >= 0;
+}
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
 bool HaveDisplay() {
@@ -271,8 +286,10 @@ int PlayWindowed(const Options& o) {
         return PlayHeadless(o);
     }
     FramePacing pacing;
-    pacing.SetVsync(settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
-    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    // A timedemo draws as fast as it can: no V-Sync, no frame cap.
+    const bool vsync = settings.vsync && o.timedemo.empty();
+    pacing.SetVsync(vsync && SDL_GL_SetSwapInterval(1) == 0);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
     GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -302,8 +319,27 @@ int PlayWindowed(const Options& o) {
     controls.ApplyPadBindings(settings.padBindings);
     Camera::fieldOfViewScale = settings.FieldOfViewScale();
 
+    // --timedemo SCENE:LEVEL: the path recorded on that level.
+    std::unique_ptr<TimedemoReplay> demo;
+    float fixedDt = o.dt;
+    if (!o.timedemo.empty()) {
+        std::string demoScene;
+        int demoLevel = 0;
+        TimedemoPath path;
+        if (!TimedemoPath::ParseTarget(o.timedemo, demoScene, demoLevel, error) ||
+            !path.Load(Assets::FullPath(TimedemoPath::FileOf(demoScene, demoLevel)), error)) {
+            std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+            return 2;
+        }
+        fixedDt = static_cast<float>(path.dt);
+        demo = std::make_unique<TimedemoReplay>(std::move(path), o.timedemoFrames);
+        demo->SelectLevel();
+    }
+    std::unique_ptr<TimedemoRecorder> recorder;
+    if (!o.record.empty()) recorder = std::make_unique<TimedemoRecorder>();
+
     // --scene takes a build-list name or a scene file.
-    std::string first = o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
+    std::string first = demo ? demo->path().scene : o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     const bool isFile = first.size() > 5 && first.ends_with(".json");
     if (!engine.LoadSceneFileNow(isFile ? first : engine.ScenePath(first), isFile ? -1 : SceneManager::BuildIndexOf(first), &error)) {
         std::fprintf(stderr, "rifleman: %s\n", error.c_str());
@@ -323,6 +359,7 @@ int PlayWindowed(const Options& o) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastSwap = last;
     bool firstFrame = true, captured = false, altHeld = false;
     // The player let the mouse go (a key or button that opened a screen, focus
     // loss): a capture the mission's own panels would keep ends.
@@ -500,7 +537,7 @@ int PlayWindowed(const Options& o) {
         double dt = firstFrame ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         last = now;
         smoothDt += (std::fmin(dt, 0.1) - smoothDt) * 0.2;
-        if (o.dt > 0) smoothDt = o.dt;
+        if (fixedDt > 0) smoothDt = fixedDt;
         if (input) {
             Vec2 look = controls.LookMotion(static_cast<float>(smoothDt));
             if (look != Vec2(0, 0)) input->AddMouseMotion(settings.MouseMotion(look));
@@ -522,7 +559,9 @@ int PlayWindowed(const Options& o) {
                 Destroy(frameTime.get());
                 frameTime.reset();
             }
+            if (demo) demo->BeforeFrame(playing, Time::unscaledTime);
             engine.Frame(static_cast<float>(smoothDt));
+            if (recorder) recorder->FrameDone(playing, Time::unscaledTime);
             // --quality pins the level for the run: the settings panel's start
             // still applies and saves the saved level as it does, and the
             // client puts its own back before the frame is drawn.
@@ -545,10 +584,16 @@ int PlayWindowed(const Options& o) {
             Application::Quit();
         }
         SDL_GL_SwapWindow(win.window);
+        if (demo) {
+            const auto swapped = Clock::now();
+            demo->FrameDrawn(std::chrono::duration<double>(swapped - lastSwap).count(), Time::unscaledTime);
+            lastSwap = swapped;
+            if (demo->done()) Application::Quit();
+        }
         SDL_DisplayMode mode{};
         const double refresh = SDL_GetWindowDisplayMode(win.window, &mode) == 0 ? mode.refresh_rate : 0;
         pacing.Frame(std::chrono::duration<double>(Clock::now() - now).count(), refresh);
-        if (const int cap = pacing.Cap(settings.frameCap); cap > 0) {
+        if (const int cap = demo ? 0 : pacing.Cap(settings.frameCap); cap > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / cap);
             const auto spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
@@ -567,6 +612,25 @@ int PlayWindowed(const Options& o) {
     }
     GlRenderer::SetActive(nullptr);
     if (pad) SDL_GameControllerClose(pad);
+    int status = 0;
+    if (recorder) {
+        if (recorder->Save(o.record, error)) {
+            std::printf("rifleman: recorded %zu samples of the player's path to %s\n", recorder->samples(), o.record.c_str());
+        } else {
+            std::fprintf(stderr, "rifleman: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (demo) {
+        if (!demo->error().empty()) {
+            std::fprintf(stderr, "rifleman: timedemo %s: %s\n", o.timedemo.c_str(), demo->error().c_str());
+            status = 1;
+        } else {
+            std::printf("rifleman: timedemo %s at %dx%d, %s quality: %s; peak memory %.0f MB\n", o.timedemo.c_str(), win.drawW, win.drawH,
+                        QualityProfileFor(QualitySettings::GetQualityLevel()).name, demo->times().Report().c_str(), PeakMegabytes());
+        }
+        std::fflush(stdout);
+    }
     if (!o.play.empty()) {
         std::printf("rifleman: --play %s: %d check(s) failed%s\n", o.play.c_str(), events.failures(), events.done() ? "" : ", not every line ran");
         if (events.failures() > 0 || !events.done()) return 1;
@@ -574,7 +638,7 @@ int PlayWindowed(const Options& o) {
     SDL_GL_DeleteContext(win.gl);
     SDL_DestroyWindow(win.window);
     SDL_Quit();
-    return 0;
+    return status;
 }
 
 }  // namespace
