@@ -26,6 +26,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Outline.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
@@ -705,6 +706,25 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
     return &(meshes[m.get()] = g);
 }
 
+namespace {
+
+// RGBA8 pixels into the bound texture with every mipmap level, made on the CPU (MipChain.h).
+void UploadMipmapped(int w, int h, const std::uint8_t* pixels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<std::uint8_t> level;
+    for (GLint i = 1; w > 1 || h > 1; ++i) {
+        int nw = 0, nh = 0;
+        std::vector<std::uint8_t> next = HalveRgba8(i == 1 ? pixels : level.data(), w, h, nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
+}
+
+}  // namespace
+
 GLuint GlRenderer::Impl::TextureFor(const TextureRef& t) {
     if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
         return whiteTex;
@@ -720,9 +740,7 @@ GLuint GlRenderer::Impl::TextureFor(const TextureRef& t) {
     std::vector<std::uint8_t> flipped(t->pixels.size());
     for (int y = 0; y < t->height; ++y)
         std::memcpy(&flipped[static_cast<size_t>(y) * row], &t->pixels[static_cast<size_t>(t->height - 1 - y) * row], row);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(t->width, t->height, flipped.data());
     textures[t.get()] = g;
     return g.id;
 }
@@ -738,9 +756,7 @@ GLuint GlRenderer::Impl::SpriteTexture(const std::shared_ptr<const Sprite>& s) {
     g.source = std::static_pointer_cast<const void>(s);
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(s->width, s->height, s->pixels.data());
     textures[s.get()] = g;
     return g.id;
 }
