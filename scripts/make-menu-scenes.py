@@ -354,7 +354,7 @@ def level_selection():
                 obj("Glow", [rt((0, 0), (132, 122)), image([1, 0.8, 0.2, 0.35])], active=False),
                 label("Number", None, str(lv + 1), (0, 0), (120, 110), 48),
                 obj("Lock", [rt((0, 0), (120, 110)), image([0.08, 0.09, 0.08, 0.9], raycastTarget=False)],
-                    [obj("Icon", [rt((0, 0), (64, 64)), image(WHITE, "menus/lock.png", raycastTarget=False)])]),
+                    [obj("Icon", [rt((0, 0), (64, 64)), image(WHITE, "icons/lock.png", raycastTarget=False)])]),
             ]))
         pages.append(obj("Chapter%d" % ch, [rt((225 + 450 * ch, 0), (450, 420), (0, 0.5))],
                          [label("ChapterName", CHAPTERS[ch], pos=(0, 170), size=(440, 50), font=26, color=GOLD)] + levels))
