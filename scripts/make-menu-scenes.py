@@ -42,6 +42,7 @@ KILLS = [3, 5, 7, 9, 12, 15]
 # The charges each level holds: one on the third and one on the sixth.
 C4 = [0, 0, 1, 0, 0, 1]
 CHAPTERS = ["levels.chapter0", "levels.chapter1", "levels.chapter2"]
+CHAPTER_PICTURES = ["menus/map_desert.png", "menus/map_jungle.png", "menus/map_desert_north.png"]
 LANGUAGE_KEYS = ["lang.english", "lang.chinese", "lang.japanese", "lang.korean", "lang.spanish", "lang.french"]
 DROPDOWN = ["English", "中文", "日本語", "한국어", "Español"]
 # The desktop page: rebindable actions (binding-table buttons and axis
@@ -356,8 +357,10 @@ def level_selection():
                 obj("Lock", [rt((0, 0), (120, 110)), image([0.08, 0.09, 0.08, 0.9], raycastTarget=False)],
                     [obj("Icon", [rt((0, 0), (64, 64)), image(WHITE, "icons/lock.png", raycastTarget=False)])]),
             ]))
+        # The chapter's map behind its levels (tools/art/mapviews; chapter 3 plays the desert seen from its north end).
+        picture = obj("Picture", [rt((0, 0), (450, 420)), image([0.6, 0.6, 0.6, 1], CHAPTER_PICTURES[ch], raycastTarget=False)])
         pages.append(obj("Chapter%d" % ch, [rt((225 + 450 * ch, 0), (450, 420), (0, 0.5))],
-                         [label("ChapterName", CHAPTERS[ch], pos=(0, 170), size=(440, 50), font=26, color=GOLD)] + levels))
+                         [picture, label("ChapterName", CHAPTERS[ch], pos=(0, 170), size=(440, 50), font=26, color=GOLD)] + levels))
         chapters.append({"chapterName": CHAPTERS[ch],
                          "levelButtons": [base + "/Level%d" % (lv + 1) for lv in range(len(KILLS))],
                          "locksImg": [base + "/Level%d/Lock" % (lv + 1) for lv in range(len(KILLS))],
