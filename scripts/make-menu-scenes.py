@@ -561,7 +561,9 @@ def ads_test():
 def splash():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                             {"type": "RectTransform"}], [
-        obj("Background", [stretch(), image(WHITE, MENU_PAGE, raycastTarget=False)]),
+        # The desert's street, drawn from the map (tools/art/mapviews), darkened to dusk under a band for the title.
+        obj("Background", [stretch(), image([0.62, 0.52, 0.44, 1], "menus/map_splash.png", raycastTarget=False)]),
+        obj("Band", [rt((0, 0), (0, 300), (0, 0.5), (1, 0.5)), image([0.05, 0.04, 0.03, 0.55], raycastTarget=False)]),
         label("Title", "splash.title", pos=(0, 40), size=(1000, 140), font=120, color=GOLD),
         label("Tagline", "splash.tagline", pos=(0, -60), size=(1000, 50), font=30, color=DIM),
         label("Loading", "loading.text", pos=(0, -280), size=(600, 40), font=24, color=DIM)])
