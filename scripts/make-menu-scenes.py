@@ -60,6 +60,13 @@ WHITE = [0.95, 0.95, 0.92, 1]
 DIM = [0.75, 0.75, 0.72, 1]
 PANEL = [0.05, 0.06, 0.06, 0.94]
 BUTTON = [0.24, 0.30, 0.22, 1]
+# The one type scale of every panel (menus, splash and mission screens):
+# a label's size is the step at or below the one asked for.
+TYPE_SCALE = [18, 22, 26, 30, 36, 44, 56, 96, 120]
+
+
+def type_step(size):
+    return max([TYPE_SCALE[0]] + [s for s in TYPE_SCALE if s <= size])
 ACCENT = [0.78, 0.42, 0.12, 1]
 
 
@@ -90,7 +97,7 @@ def image(color=(1, 1, 1, 1), sprite=None, **extra):
 
 
 def label(name, key=None, text="", pos=(0, 0), size=(300, 50), font=28, color=WHITE, align="MiddleCenter"):
-    comps = [rt(pos, size), {"type": "Text", "text": text, "font": FONT, "fontSize": font,
+    comps = [rt(pos, size), {"type": "Text", "text": text, "font": FONT, "fontSize": type_step(font),
                              "alignment": align, "color": list(color), "raycastTarget": False}]
     if key:
         comps.append({"type": "LocalizedText", "key": key})
