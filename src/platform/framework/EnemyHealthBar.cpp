@@ -25,7 +25,8 @@ void EnemyHealthBar::SetHealth(float hitPoints) {
     visible_ = showTime;
     if (fill) {
         Vec3 s = fill->localScale();
-        s.x = maxValue > 0 ? std::clamp(hitPoints / maxValue, 0.0f, 1.0f) : 0.0f;
+        if (fullWidth_ < 0) fullWidth_ = s.x;
+        s.x = fullWidth_ * (maxValue > 0 ? std::clamp(hitPoints / maxValue, 0.0f, 1.0f) : 0.0f);
         fill->SetLocalScale(s);
     }
     if (label && (shown != shown_ || label->text.empty())) label->text = std::to_string(shown);
