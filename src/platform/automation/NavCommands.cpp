@@ -32,7 +32,9 @@ RIFLEMAN_DRIVER_COMMAND("navpath", [](const Json& cmd) -> Json {
     for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
     const Vec3 end = corners.back();
     const bool reached = std::hypot(end.x - to.x, end.z - to.z) < 0.5f;
-    return Json{{"reached", reached}, {"length", length}, {"end", ValueTraits<Vec3>::Write(end)}};
+    Json points = Json::array();
+    for (const Vec3& c : corners) points.push_back(ValueTraits<Vec3>::Write(c));
+    return Json{{"reached", reached}, {"length", length}, {"end", ValueTraits<Vec3>::Write(end)}, {"corners", points}};
 });
 
 RIFLEMAN_DRIVER_COMMAND("within", [](const Json& cmd) -> Json {
