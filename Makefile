@@ -3,7 +3,8 @@
 #   make test  - build Debug with AddressSanitizer + UBSan (line tables only,
 #                which keeps the checkouts small) and run every test
 #                (the benchmarks are built by make bench, in Release)
-# Extra: make bench (Release benchmarks), make drive (the headless driver),
+# Extra: make bench (Release benchmarks), make bots (the scripted players'
+# difficulty table, docs/difficulty.md), make drive (the headless driver),
 # make clang (build and test with clang++), make fuzz (every fuzz target for
 # FUZZ_SECONDS each; new inputs go to build/fuzz/corpus/NAME), make fuzz-merge
 # (the new inputs that reach new code into fuzz/corpus/NAME), make durability
@@ -22,7 +23,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_FLAGS ?=
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/targets/*.cpp)))
 
-.PHONY: run test bench drive deps release debug clean clang fuzz fuzz-merge assets assets-check durability
+.PHONY: run test bench bots drive deps release debug clean clang fuzz fuzz-merge assets assets-check durability
 
 deps:
 	@scripts/install-deps
@@ -46,6 +47,11 @@ bench: release
 
 durability: debug
 	@$(DEBUG_DIR)/tests/test_durability
+
+# The scripted players' difficulty table (docs/difficulty.md); ARGS as
+# bench/bots/play-levels.py takes them, e.g. ARGS="--seeds 3 --levels Desert:0,1".
+bots: release
+	@bench/bots/play-levels.py --driver $(RELEASE_DIR)/apps/rifleman-drive $(ARGS)
 
 drive: release
 	@$(RELEASE_DIR)/apps/rifleman-drive $(ARGS)
