@@ -59,6 +59,39 @@ TEST(GltfModelTest, ReadsHierarchySkinAndMeshMirroredIntoTheWorld) {
     EXPECT_FLOAT_EQ(body->boneWeights[2].y, 0.5f);
 }
 
+// "Body.LOD1" beside "Body" is Body's far-away version only when the same
+// skin poses it (its joint indices must mean the same joints).
+TEST(GltfModelTest, ALod1NodeOnTheSameSkinIsTheMeshsLowDetail) {
+    struct Case {
+        const char* what;
+        const char* name;
+        int skin;  // -1: none
+        bool attached;
+    } cases[] = {
+        {"same skin", "Body.LOD1", 0, true},
+        {"another skin", "Body.LOD1", 1, false},
+        {"unskinned", "Body.LOD1", -1, false},
+        {"another name", "Body_LOD1", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlbBuilder g = GlbBuilder::Arm();
+        g.doc["skins"].push_back(g.doc["skins"][0]);
+        nlohmann::json lod = {{"name", c.name}, {"mesh", 0}};
+        if (c.skin >= 0) lod["skin"] = c.skin;
+        g.doc["nodes"].push_back(lod);
+        g.doc["nodes"][0]["children"].push_back(4);
+        std::string error;
+        auto model = Parse(g, error);
+        ASSERT_TRUE(model) << error;
+        MeshRef body = model->MeshOf("Body");
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->lowDetail != nullptr, c.attached);
+        if (c.attached) EXPECT_EQ(body->lowDetail, model->MeshOf(c.name));
+        EXPECT_EQ(model->MeshOf(c.name)->lowDetail, nullptr);
+    }
+}
+
 TEST(GltfModelTest, ClipSamplesSlerpedRotationsAndSteppedPositions) {
     std::string error;
     auto model = Parse(GlbBuilder::Arm(), error);

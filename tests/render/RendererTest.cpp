@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "EngineFixture.h"
+#include "render/GlbBuilder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
@@ -121,6 +122,41 @@ TEST_F(RendererTest, SharedMeshesDrawInOneCallAndWhatIsBehindIsCulled) {
     // The sky, the crates, the composite: nothing per crate (no sun, no shadow pass).
     EXPECT_LE(s.drawCalls, 4);
     EXPECT_EQ(s.triangles, 100 * 12);
+}
+
+// A model with a half-detail version ("Shape.LOD1" in the file) draws it
+// once it covers under twice the quality's low-detail share of the view:
+// a metre-wide shape of 4 triangles, and 1 in its far version.
+TEST_F(RendererTest, AModelFarAwayDrawsItsHalfDetailVersion) {
+    GlbBuilder g;
+    auto mesh = [&g](int triangles) {
+        std::vector<float> p;
+        std::vector<std::uint16_t> idx;
+        for (int t = 0; t < triangles; ++t) {
+            const float z = 0.01f * static_cast<float>(t);
+            p.insert(p.end(), {-0.5f, -0.5f, z, 0, 0.5f, z, 0.5f, -0.5f, z});
+            for (int k = 0; k < 3; ++k) idx.push_back(static_cast<std::uint16_t>(3 * t + k));
+        }
+        const int pos = g.Floats(p, "VEC3", 3);
+        const int ind = g.Accessor(idx, "SCALAR", 5123, static_cast<int>(idx.size()));
+        g.doc["meshes"].push_back({{"primitives", {{{"attributes", {{"POSITION", pos}}}, {"indices", ind}}}}});
+    };
+    mesh(4);
+    mesh(1);
+    g.doc["nodes"] = nlohmann::json::array({{{"name", "Shape"}, {"mesh", 0}}, {{"name", "Shape.LOD1"}, {"mesh", 1}}});
+    g.doc["scenes"] = nlohmann::json::array({{{"nodes", {0, 1}}}});
+    std::filesystem::create_directories(content_ / "assets" / "models");
+    WriteFile("assets/models/shape.glb", g.Bytes());
+    LoadScene(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Shape", "components": [{"type": "MeshFilter", "mesh": "models/shape.glb#Shape"}, {"type": "MeshRenderer"}]}]})");
+    GameObject* shape = engine().FindAny("Shape");
+    ASSERT_TRUE(shape);
+    for (float z : {2.0f, 6.0f, 30.0f, 60.0f}) {
+        shape->transform()->SetPosition(Vec3(0, 0, z));
+        Frames(1);
+        Draw(64, 36);
+        EXPECT_EQ(Stats().triangles, z < 10 ? 4 : 1) << z << " m";
+    }
 }
 
 TEST_F(RendererTest, TextSitsWhereItsAlignmentSaysAndWrapsInNarrowRects) {

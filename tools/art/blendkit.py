@@ -31,14 +31,28 @@ def reset():
 
 
 class Part:
-    """Triangles of one flat colour bound to one bone, gathered into a mesh."""
+    """Triangles of one flat colour bound to one bone, gathered into a mesh.
 
-    def __init__(self):
+    `detail` scales the segments of every tube and ball (a level of detail:
+    1 as the scripts give them, 0.5 about half the triangles); `bevel`
+    rounds each box's edges by that many metres (boxes too thin for it
+    stay sharp; one segment a chamfer, more a round)."""
+
+    def __init__(self, detail=1.0, bevel=0.0, bevel_segments=1):
+        self.detail = detail
+        self.bevel = bevel
+        self.bevel_segments = bevel_segments
         self.bm = bmesh.new()
         self.col_layer = self.bm.faces.layers.int.new("col")
         self.grp_layer = self.bm.faces.layers.int.new("grp")
         self.colors = []  # palette
         self.bones = []   # bone names
+
+    def _segments(self, n):
+        return max(4, round(n * self.detail))
+
+    def triangle_count(self):
+        return sum(len(f.verts) - 2 for f in self.bm.faces)
 
     def _index(self, table, value):
         if value not in table:
@@ -60,12 +74,18 @@ class Part:
             m = m @ Euler([math.radians(a) for a in rot]).to_matrix().to_4x4()
         m = m @ Matrix.Diagonal((size[0], size[1], size[2], 1.0))
         res = bmesh.ops.create_cube(self.bm, size=1.0, matrix=m)
-        faces = list({f for v in res["verts"] for f in v.link_faces})
-        faces.sort(key=lambda f: f.index)
+        verts = res["verts"]
+        if self.bevel > 0 and min(size) > 3 * self.bevel:
+            edges = sorted({e for v in verts for e in v.link_edges}, key=lambda e: sorted(tuple(v.co) for v in e.verts))
+            out = bmesh.ops.bevel(self.bm, geom=edges, offset=self.bevel, offset_type='OFFSET', segments=self.bevel_segments,
+                                  profile=0.5, affect='EDGES', clamp_overlap=True)
+            verts = list(out["verts"]) + [v for v in verts if v.is_valid]
+        faces = list({f for v in verts if v.is_valid for f in v.link_faces})
         self._add_faces(faces, color, bone)
 
     def tube(self, p0, p1, r0, r1, color, bone, segments=8, caps=True, squash=1.0):
         """A tapered cylinder from p0 (radius r0) to p1 (radius r1)."""
+        segments = self._segments(segments)
         p0, p1 = Vector(p0), Vector(p1)
         axis = p1 - p0
         length = axis.length
@@ -91,6 +111,8 @@ class Part:
 
     def ball(self, center, radius, color, bone, segments=10, rings=6, scale=(1, 1, 1), top_only=False):
         """A UV sphere (or its top half, closed) scaled per axis."""
+        segments = self._segments(segments)
+        rings = max(4, 2 * round(rings * self.detail / 2))
         m = Matrix.Translation(Vector(center)) @ Matrix.Diagonal((scale[0], scale[1], scale[2], 1.0))
         res = bmesh.ops.create_uvsphere(self.bm, u_segments=segments, v_segments=rings, radius=radius, matrix=m)
         verts = res["verts"]

@@ -109,7 +109,8 @@ struct GlRenderer::Impl {
         GLuint vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
         Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-        GpuMesh* lowDetail = nullptr;  // a built-in round shape's far-away version
+        GpuMesh* lowDetail = nullptr;  // a built-in round shape's or a model's far-away version
+        bool modelLowDetail = false;   // lowDetail is a model's half-detail version
         GLuint extraVbo = 0;           // vertex colours, joints and weights, when the mesh has them
         GLuint uv2Vbo = 0;             // the light map's uvs, when the mesh has them
         bool skinned = false;
@@ -639,6 +640,10 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
     if (Mesh::IsPrimitiveName(m->name) && Mesh::Primitive(m->name) == m) {
         const MeshRef low = Mesh::PrimitiveLowDetail(m->name);
         if (low && low != m) g.lowDetail = Upload(low);
+    } else if (m->lowDetail && m->lowDetail != m) {
+        // A model's half-detail version (its "N.LOD1" node).
+        g.lowDetail = Upload(m->lowDetail);
+        g.modelLowDetail = g.lowDetail != nullptr;
     }
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -889,7 +894,10 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         }
         // Far round shapes draw with fewer triangles: below the quality's
         // share of the view's height.
-        if (g->lowDetail && !cam.orthographic && radius * lodScale < lodShare * distance) g = g->lowDetail;
+        // A model's half-detail version below twice that share (a soldier
+        // past about 20 m on medium quality).
+        if (g->lowDetail && !cam.orthographic && radius * lodScale < (g->modelLowDetail ? 2.0f : 1.0f) * lodShare * distance)
+            g = g->lowDetail;
         const Material* mat = r->sharedMaterial().get();
         Color col = mat ? mat->color() : Color{};
         DrawItem it;

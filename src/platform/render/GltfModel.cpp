@@ -492,6 +492,14 @@ std::shared_ptr<GltfModel> GltfModel::Parse(const std::string& bytes, std::strin
             if (gn.skin >= 0 && !mesh->boneIndices.empty()) mesh->skin = skins[static_cast<size_t>(gn.skin)];
             model->nodes[i].mesh = mesh;
         }
+        // Half-detail versions for far away: node "N.LOD1" beside node "N",
+        // bound to the same skin (so the same joint matrices pose it).
+        for (Node& n : model->nodes) {
+            if (!n.mesh) continue;
+            const int lod = model->FindNode(n.name + ".LOD1");
+            const MeshRef low = lod >= 0 ? model->nodes[static_cast<size_t>(lod)].mesh : nullptr;
+            if (low && low != n.mesh && low->skin == n.mesh->skin) n.mesh->lowDetail = low;
+        }
         // Animations.
         for (size_t a = 0; a < m.animations.size(); ++a) {
             const tinygltf::Animation& ga = m.animations[a];

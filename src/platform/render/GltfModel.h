@@ -11,6 +11,8 @@
 //   flat-coloured parts draws in one call. Textures inside the file are not
 //   read: a scene material gives the texture. Materials are listed
 //   (`materials`: base colour, emissive, alpha mode) for callers that want them.
+// - Levels of detail: a node named "N.LOD1" with a mesh on the same skin as
+//   node N's is N's mesh's `lowDetail`, which the renderer draws far away.
 // - Skins: the joints (node names), their parents and rest poses, and the
 //   inverse bind matrices (MeshSkin), on the mesh of each skinned node.
 // - Animations: one AnimationClip per animation, named as in the file, with

@@ -51,6 +51,9 @@ public:
     std::vector<std::array<std::uint8_t, 4>> boneIndices;
     std::vector<Vec4> boneWeights;
     std::shared_ptr<const MeshSkin> skin;
+    // A version with about half the triangles that the renderer draws far
+    // away (a glTF node "Body.LOD1" beside "Body", on the same skin), or none.
+    std::shared_ptr<Mesh> lowDetail;
     Vec3 boundsMin{0, 0, 0};
     Vec3 boundsMax{0, 0, 0};
 

@@ -230,9 +230,13 @@ def main():
     pal = PALETTES[variant]
     bk.reset()
     arm = bk.make_armature("Armature", BONES)
-    p = bk.Part()
-    build_body(p, variant, pal)
-    p.build("Body", arm)
+    # The body near (rounded boxes, finer tubes and balls) and its half
+    # for far away ("Body.LOD1", on the same skeleton).
+    for node, detail, bevel in (("Body", 1.4, 0.008), ("Body.LOD1", 1.0, 0.0)):
+        p = bk.Part(detail, bevel)
+        build_body(p, variant, pal)
+        print("%s: %d triangles" % (node, p.triangle_count()))
+        p.build(node, arm)
     if variant == "paratrooper":
         c = bk.Part()
         parachute(c)

@@ -46,6 +46,10 @@ GLASS = H(0x1E3A4A)
 # Where the grip sits in the eye's space (Blender axes: -Y ahead, -X right, Z up).
 GRIP = (-0.21, -0.78, -0.27)
 
+# The gun in hand: tube and ball segments times 3.2, box edges rounded by
+# 2.5 mm in three segments (bk.Part's detail, bevel, bevel segments).
+VIEW_DETAIL = (3.2, 0.0025, 3)
+
 # Weapon object name in the Player template per file.
 WEAPON_OF = {"pistol": "Pistol", "smg": "SMG", "assault_rifle": "AssaultRifle", "shotgun": "Shotgun",
              "sniper_rifle": "SniperRifle", "machine_gun": "MachineGun"}
@@ -149,14 +153,14 @@ def build_gun(name, g):
         g.tube((0, -0.62, 0.055), (0, -0.78, 0.055), 0.014, 0.014, DARKSTEEL, seg=10)  # suppressor-like muzzle
         g.box((0, -0.05, 0.05), (0.045, 0.22, 0.055), STEEL)
         g.box((0, -0.2, 0.035), (0.06, 0.32, 0.055), TAN)  # stock forend
-        g.tube((0, 0.05, 0.12), (0, -0.25, 0.12), 0.022, 0.022, DARKSTEEL, seg=12)  # scope
-        g.tube((0, 0.06, 0.12), (0, 0.09, 0.12), 0.026, 0.026, DARKSTEEL, seg=12)
-        g.tube((0, -0.25, 0.12), (0, -0.29, 0.12), 0.028, 0.028, DARKSTEEL, seg=12)
-        g.tube((0, -0.291, 0.12), (0, -0.292, 0.12), 0.024, 0.024, GLASS, seg=12)
+        g.tube((0, 0.05, 0.12), (0, -0.25, 0.12), 0.022, 0.022, DARKSTEEL, seg=10)  # scope
+        g.tube((0, 0.06, 0.12), (0, 0.09, 0.12), 0.026, 0.026, DARKSTEEL, seg=10)
+        g.tube((0, -0.25, 0.12), (0, -0.29, 0.12), 0.028, 0.028, DARKSTEEL, seg=10)
+        g.tube((0, -0.291, 0.12), (0, -0.292, 0.12), 0.024, 0.024, GLASS, seg=10)
         g.box((0, -0.02, 0.09), (0.015, 0.02, 0.04), DARKSTEEL)
         g.box((0, -0.17, 0.09), (0.015, 0.02, 0.04), DARKSTEEL)
         g.tube((-0.03, 0.02, 0.06), (-0.07, 0.03, 0.05), 0.006, 0.006, STEEL, "Slide", seg=6)  # bolt handle
-        g.ball((-0.072, 0.03, 0.05), 0.011, STEEL, "Slide")
+        g.ball((-0.072, 0.03, 0.05), 0.011, STEEL, "Slide", seg=6, rings=4)
         g.box((0, 0.0, -0.02), (0.035, 0.05, 0.09), TAN, rot=(-25, 0, 0))
         g.box((0, 0.2, 0.02), (0.05, 0.3, 0.09), TAN, rot=(5, 0, 0))
         g.box((0, -0.08, -0.005), (0.03, 0.06, 0.06), DARKSTEEL, "Mag")
@@ -207,13 +211,23 @@ def arms(p, support, two_handed):
     p.box(add(grip, (0.02, -0.02, 0.01)), (0.02, 0.05, 0.018), GLOVE, "Arm.R")  # trigger finger
     p.tube(add(grip, (-0.005, 0.03, -0.04)), add(grip, (-0.07, 0.3, -0.18)), 0.03, 0.042, SLEEVE, "Arm.R", 10)
     p.tube(add(grip, (-0.002, 0.02, -0.035)), add(grip, (-0.01, 0.045, -0.05)), 0.029, 0.03, SKIN, "Arm.R", 10)
+    # Fingers round the front of the grip, the thumb along its left.
+    for i in range(4):
+        p.box(add(grip, (0.0, -0.032, -0.004 - i * 0.019)), (0.05, 0.02, 0.017), GLOVE, "Arm.R", rot=(-15, 0, 0))
+    p.box(add(grip, (0.026, -0.01, 0.012)), (0.016, 0.045, 0.016), GLOVE, "Arm.R")
     s = add(grip, support)
     if two_handed:
         p.box(add(s, (0.0, 0.0, -0.025)), (0.05, 0.07, 0.045), GLOVE, "Arm.L")
+        # Fingers over the far side of the fore-end, the thumb along the near.
+        for i in range(4):
+            p.box(add(s, (-0.031, 0.024 - i * 0.017, -0.006)), (0.013, 0.016, 0.042), GLOVE, "Arm.L")
+        p.box(add(s, (0.031, 0.0, -0.004)), (0.013, 0.05, 0.016), GLOVE, "Arm.L")
         p.tube(add(s, (0.02, 0.03, -0.04)), add(s, (0.2, 0.32, -0.2)), 0.03, 0.042, SLEEVE, "Arm.L", 10)
     else:
         # A one-handed piece: the left hand rests lower, half out of view.
         p.box(add(s, (0.12, 0.05, -0.1)), (0.05, 0.07, 0.045), GLOVE, "Arm.L")
+        for i in range(4):
+            p.box(add(s, (0.12 - 0.015 + i * 0.01, 0.012, -0.1)), (0.009, 0.03, 0.036), GLOVE, "Arm.L")
         p.tube(add(s, (0.13, 0.07, -0.12)), add(s, (0.28, 0.35, -0.25)), 0.03, 0.042, SLEEVE, "Arm.L", 10)
 
 
@@ -360,14 +374,18 @@ def main():
     support, mag = build_gun(name, Gun(probe, GRIP, world=True))
     probe.bm.free()
     armature = bk.make_armature("Rig", rig(support, mag))
-    view = bk.Part()
+    view = bk.Part(*VIEW_DETAIL)
     build_gun(name, Gun(view, GRIP))
     arms(view, support, name not in ("pistol", "grenade", "c4") or name == "pistol")
+    print("View: %d triangles" % view.triangle_count())
     view.build("View", armature)
-    # The gun alone at its grip (for soldiers and the store), unskinned.
-    world = bk.Part()
-    build_gun(name, Gun(world, (0, 0, 0), world=True))
-    world.build("World")
+    # The gun alone at its grip (for soldiers and the store), unskinned, as
+    # finely made as in hand, and its half for far away.
+    for node, detail in (("World", VIEW_DETAIL), ("World.LOD1", (1.0, 0.0))):
+        world = bk.Part(*detail)
+        build_gun(name, Gun(world, (0, 0, 0), world=True))
+        print("%s: %d triangles" % (node, world.triangle_count()))
+        world.build(node)
     animate(armature, name, reload_time(name))
     bk.export_glb(out)
 
