@@ -115,6 +115,23 @@ MUZZLE = {"Pistol": (0.15, 0.05), "SMG": (0.32, 0.055), "AssaultRifle": (0.62, 0
           "SniperRifle": (0.78, 0.055), "MachineGun": (0.75, 0.06), "GrenadeHand": (0.0, 0.05)}
 
 
+# The gun in hand is drawn by a camera of its own on top of the view
+# (WeaponCamera under the player's camera: this layer only, its own field of
+# view, depth cleared first), so it never clips into a wall; the player's
+# camera draws every other layer.
+WEAPON_LAYER = "Weapon"
+WEAPON_LAYER_BIT = 10  # scenes/project.json
+WEAPON_CAMERA = {"name": "WeaponCamera", "components": [
+    {"type": "Camera", "depth": 1, "clearFlags": "Depth", "fieldOfView": 60, "nearClipPlane": 0.02, "farClipPlane": 10,
+     "cullingMask": 1 << WEAPON_LAYER_BIT, "followsFieldOfViewSetting": False}]}
+
+
+def on_weapon_layer(obj):
+    obj["layer"] = WEAPON_LAYER
+    for k in obj.get("children", []):
+        on_weapon_layer(k)
+
+
 def view_states(gun):
     m = "models/gun_%s.glb#" % gun
     return [
@@ -134,9 +151,10 @@ def view_model(weapon, gun):
     base = "/Player/Camera/Weapons/%s/Model" % weapon
     return {"name": "Model", "components": [
         {"type": "Animator", "parameters": {"Holster": "trigger", "Draw": "trigger", "Fire": "trigger", "Reload": "trigger", "Aim": False,
-                                            "Walk": False, "Sprint": False},
+                                            "Walk": False, "Sprint": False, "Crouch": False},
          "states": view_states(gun), "upperBodyRoot": "Gun", "defaultState": "Idle"}],
-        "children": [{"name": "View", "components": [
+        "layer": WEAPON_LAYER,
+        "children": [{"name": "View", "layer": WEAPON_LAYER, "components": [
             {"type": "SkinnedMeshRenderer", "mesh": "models/gun_%s.glb#View" % gun, "rootBone": base,
              "materials": [{"name": "View", "color": WHITE}]}]}]}
 
@@ -144,7 +162,12 @@ def view_model(weapon, gun):
 def wire_player():
     path = T % "Player"
     d = json.load(open(path))
-    weapons = d["children"][0]["children"][0]
+    camera = d["children"][0]
+    assert camera["name"] == "Camera"
+    cam = next(c for c in camera["components"] if c["type"] == "Camera")
+    cam["cullingMask"] = ~(1 << WEAPON_LAYER_BIT)
+    camera["children"] = [k for k in camera["children"] if k["name"] != "WeaponCamera"] + [WEAPON_CAMERA]
+    weapons = camera["children"][0]
     assert weapons["name"] == "Weapons"
     for w in weapons["children"]:
         if w["name"] in GUN_FILES:
@@ -152,12 +175,18 @@ def wire_player():
             kids.insert(0, view_model(w["name"], GUN_FILES[w["name"]]))
             if w["name"] == "SniperRifle":
                 kids.append({"name": "Hands"})  # the arms are in the view's mesh; hidden with it when scoped
-            # The flash's point at the drawn gun's muzzle (the grip 0.78 m ahead of the eye, 0.21 right, 0.27 down).
+            # The flash's point at the drawn gun's muzzle (the grip 0.9 m ahead of the eye, 0.26 right, 0.4
+            # down: GRIP in tools/art/guns/guns.py).
             reach, rise = MUZZLE[w["name"]]
             for k in kids:
                 if k["name"] == "Muzzle":
-                    k["position"] = [0.21, round(-0.27 + rise, 3), round(0.78 + reach, 3)]
+                    k["position"] = [0.26, round(-0.4 + rise, 3), round(0.9 + reach, 3)]
             w["children"] = kids
+            for k in kids:
+                on_weapon_layer(k)
+        if w["name"] == "Hands":
+            for k in w.get("children", []):
+                on_weapon_layer(k)
         if w["name"] == "Hands":
             for c4 in w["children"]:
                 if c4["name"] != "C4Hand":

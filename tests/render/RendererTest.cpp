@@ -11,6 +11,7 @@
 #include "render/GlbBuilder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -199,6 +200,40 @@ TEST_F(RendererTest, TextSitsWhereItsAlignmentSaysAndWrapsInNarrowRects) {
     EXPECT_LE(maxX, 30) << "wrapped text stays inside its 30 px rect";
     EXPECT_GE(maxY - minY, 15) << "one line of \"go\" inks about 8 px: the words wrap to two or more";
     EXPECT_GE(maxY, h - 6) << "lower-left text sits on the rect's bottom";
+}
+
+// The gun in hand's set-up: the main camera leaves out layer 10, a second
+// camera draws only that layer over it after clearing the depth, so a red
+// cube on layer 10 shows even from inside a grey wall, and the main camera
+// alone never draws it, even in front of the wall.
+TEST_F(RendererTest, ACameraDrawsOnlyTheLayersOfItsMaskAndADepthCameraDrawsOverWalls) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": "SolidColor",
+        "backgroundColor": "#000000", "cullingMask": -1025}],
+       "children": [{"name": "Gun Camera", "components": [{"type": "Camera", "depth": 1, "clearFlags": "Depth", "fieldOfView": 40,
+         "nearClipPlane": 0.05, "cullingMask": 1024, "followsFieldOfViewSetting": false}]}]},
+      {"name": "Wall", "position": [0, 0, 2], "scale": [10, 10, 0.2], "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#808080"}]}]},
+      {"name": "Gun", "layer": 10, "position": [0, 0, 3], "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#ff0000"}]}]}]})");
+    Frames(1);
+    Pixel p = At(Draw(40, 40), 40, 20, 20);
+    EXPECT_EQ(p.r, 255) << "the gun's camera draws it over the wall";
+    EXPECT_EQ(p.g, 0);
+    EXPECT_EQ(Stats().objects, 2);
+
+    engine().FindAny("Gun Camera")->SetActive(false);
+    engine().FindAny("Gun")->transform()->SetPosition(Vec3(0, 0, 1));
+    Frames(1);
+    p = At(Draw(40, 40), 40, 20, 20);
+    EXPECT_EQ(p.r, 128) << "the main camera leaves layer 10 out";
+    EXPECT_EQ(p.g, 128);
+
+    // Its own angle: the desktop's wider view leaves the gun's camera as it is.
+    Camera::fieldOfViewScale = 1.5f;
+    EXPECT_FLOAT_EQ(engine().FindAny("Gun Camera")->GetComponent<Camera>()->effectiveFieldOfView(), 40.0f);
+    EXPECT_GT(engine().FindAny("Main Camera")->GetComponent<Camera>()->effectiveFieldOfView(), 60.0f);
+    Camera::fieldOfViewScale = 1.0f;
 }
 
 TEST_F(RendererTest, OverlayRecoloursTheViewButNotTheUi) {

@@ -310,7 +310,10 @@ void WeaponBehavior::Hitscan(const Vec3& origin, const Vec3& dir) {
 void WeaponBehavior::ShotEffects(const Vec3& dir) {
     Transform* at = muzzle ? muzzle.get() : ViewTransform();
     const Vec3 from = muzzle ? at->position() : at->position() + at->forward() * 0.6f;
-    if (muzzleFlash.valid()) Instantiate(muzzleFlash, from, at->rotation(), at);
+    // The flash takes the muzzle's layer, so the camera that draws the gun
+    // in hand draws it with the gun.
+    if (muzzleFlash.valid())
+        if (GameObject* flash = Instantiate(muzzleFlash, from, at->rotation(), at)) SetLayerRecursively(flash, at->gameObject()->layer);
     if (tracer.valid()) Instantiate(tracer, from, QuatLookRotation(dir));
 }
 

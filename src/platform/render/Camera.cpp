@@ -22,6 +22,8 @@ void Camera::Describe(TypeInfo<Camera>& t) {
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("clearFlags", &Camera::clearFlags)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("followsFieldOfViewSetting", &Camera::followsFieldOfViewSetting)
         .operation("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .operation("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
         .operation("WorldToViewportPoint", &Camera::WorldToViewportPoint)
@@ -71,8 +73,12 @@ Mat4 Camera::worldToCameraMatrix() const {
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
+bool Camera::Draws(const GameObject& go) const {
+    return go.layer >= 0 && go.layer < 32 && (static_cast<unsigned>(cullingMask) >> go.layer & 1u);
+}
+
 float Camera::effectiveFieldOfView() const {
-    if (fieldOfViewScale == 1.0f || !(fieldOfViewScale > 0)) return fieldOfView;
+    if (!followsFieldOfViewSetting || fieldOfViewScale == 1.0f || !(fieldOfViewScale > 0)) return fieldOfView;
     return glm::degrees(2 * std::atan(std::tan(glm::radians(fieldOfView) / 2) * fieldOfViewScale));
 }
 

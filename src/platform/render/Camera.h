@@ -35,12 +35,19 @@ public:
     float depth = 0;  // cameras draw from low depth to high
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    // The layers it draws, a bit a layer (every layer by default): the gun
+    // in hand's own camera draws only its layer, the main camera the rest.
+    int cullingMask = -1;
+    // Whether the desktop's field-of-view setting widens it (the gun in
+    // hand's camera keeps its own angle, so the gun keeps its size).
+    bool followsFieldOfViewSetting = true;
 
     // The desktop's field-of-view setting: every perspective camera sees
     // this much wider (the tangent of half its angle scaled), so a weapon's
     // zoom keeps its ratio. 1: the scenes' own angles.
     static inline float fieldOfViewScale = 1.0f;
-    // The vertical angle drawn: fieldOfView widened by fieldOfViewScale.
+    // The vertical angle drawn: fieldOfView widened by fieldOfViewScale
+    // (when followsFieldOfViewSetting).
     float effectiveFieldOfView() const;
 
     // The first enabled camera on an active object tagged "MainCamera"
@@ -48,6 +55,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth (ties in enable order).
     static std::vector<Camera*> allCameras();
+    // Whether it draws what is on the object's layer.
+    bool Draws(const GameObject& go) const;
 
     float aspect() const;  // Screen width / height
     // World to the camera's view space (right-handed, looking down -Z, as

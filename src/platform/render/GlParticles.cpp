@@ -163,7 +163,7 @@ bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
 }
 
 void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool high,
-                       const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats) {
+                       const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats, int cullingMask) {
     Impl& m = *impl_;
     ParticleWorld* world = GetSystem<ParticleWorld>();
     if (!world || !m.hard.id) return;
@@ -172,6 +172,8 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
     for (const Ref<ParticleSystem>& ref : world->systems()) {
         ParticleSystem* s = ref.get();
         if (!s || !s->isActiveAndEnabled() || s->particleCount() == 0) continue;
+        const int layer = s->gameObject()->layer;
+        if (layer < 0 || layer > 31 || !(static_cast<unsigned>(cullingMask) >> layer & 1u)) continue;
         // Shimmering air is drawn on high quality only.
         if (s->blend == ParticleBlend::Distort) {
             if (!high) continue;

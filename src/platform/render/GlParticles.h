@@ -30,9 +30,10 @@ public:
     // variant links when first wanted). False with the reason.
     bool Init(const ShaderLoader& shaders, std::string& error);
     // Into the bound framebuffer and viewport (its depth attached); `high`
-    // on high quality (soft particles, shimmering air).
+    // on high quality (soft particles, shimmering air); the systems on the
+    // layers of `cullingMask`.
     void Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool high,
-              const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats);
+              const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats, int cullingMask = -1);
 
 private:
     struct Impl;

@@ -265,7 +265,7 @@ struct GlRenderer::Impl {
     void DrawUi(int width, int height, GLuint target);
     void UploadGlyphs();
     void ForgetUnused();
-    void CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest);
+    void CollectWorldQuads(const Camera& cam, const Frustum& frustum, const Vec3& eye, float farthest);
     void AddTextMesh(const TextMesh& t, const Frustum& frustum, const Vec3& eye, float farthest);
     void DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, const Vec3& fog, const Vec3& fogColor);
     void PointInstanceAttributes(int firstInstance);
@@ -866,7 +866,7 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     jointData.clear();
     for (const auto& ref : w->renderers()) {
         Renderer* r = ref.get();
-        if (!r || !r->isActiveAndEnabled()) continue;
+        if (!r || !r->isActiveAndEnabled() || !cam.Draws(*r->gameObject())) continue;
         MeshRef mesh;
         SkinnedMeshRenderer* skinned = nullptr;
         if (r->type() == kMeshRenderer) {
@@ -1069,7 +1069,8 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
 void GlRenderer::Impl::DrawParticles(const Camera& cam, const Mat4& view, const Mat4& proj, const Vec3& eye, const QualityProfile& q) {
     // Soft edges where particles meet the scene: high quality only.
     const bool soft = &q == &QualityProfileFor(2);
-    particles.Draw(view, proj, eye, cam.nearClipPlane, cam.farClipPlane, soft, [this](const TextureRef& t) { return TextureFor(t); }, stats);
+    particles.Draw(view, proj, eye, cam.nearClipPlane, cam.farClipPlane, soft, [this](const TextureRef& t) { return TextureFor(t); }, stats,
+                   cam.cullingMask);
     glBindVertexArray(0);
 }
 
@@ -1205,7 +1206,9 @@ void GlRenderer::Impl::GatherLights(CameraFrame& f) {
         f.lightDir = glm::normalize(Vec3(0.3f, -1, 0.4f));
         f.lightColor = Vec3(0);
     }
-    f.shadows = sun && f.quality.shadowMapSize > 0 && f.quality.shadowTaps > 0;
+    // A camera that leaves out the world's layer (Default: the gun in
+    // hand's) needs no shadow map of its own.
+    f.shadows = sun && f.quality.shadowMapSize > 0 && f.quality.shadowTaps > 0 && (f.cam.cullingMask & 1);
     f.shadowMatrix = Mat4(1);
 }
 
@@ -1364,7 +1367,7 @@ void GlRenderer::Impl::TransparentPass(CameraFrame& f) {
 // Particles, sprites and 3D text, then depth of field over the lot.
 void GlRenderer::Impl::EffectsPass(CameraFrame& f) {
     DrawParticles(f.cam, f.view, f.proj, f.eye, f.quality);
-    CollectWorldQuads(f.frustum, f.eye, std::min(f.drawDistance, f.cam.farClipPlane));
+    CollectWorldQuads(f.cam, f.frustum, f.eye, std::min(f.drawDistance, f.cam.farClipPlane));
     DrawWorldQuads(f.viewProj, f.eye, f.fog, f.fogColor);
     DrawDepthOfField(f.cam, f.quality);
 }
@@ -1445,13 +1448,14 @@ void ToBytes(const Color& c, std::uint8_t out[4]) {
 // the object's transform. Texts: a quad per glyph, laid out in font pixels
 // and scaled to characterSize / 10 units each. Both drawn far to near by
 // sorting order, blended, depth-tested without writing depth.
-void GlRenderer::Impl::CollectWorldQuads(const Frustum& frustum, const Vec3& eye, float farthest) {
+void GlRenderer::Impl::CollectWorldQuads(const Camera& cam, const Frustum& frustum, const Vec3& eye, float farthest) {
     quadScratch.clear();
     quadRuns.clear();
     UiSystem* ui = GetSystem<UiSystem>();
     if (!ui) return;
     for (const SpriteRenderer* sr : ui->sprites()) {
-        if (!sr->isActiveAndEnabled() || !sr->sprite || sr->sprite->width <= 0 || sr->sprite->height <= 0) continue;
+        if (!sr->isActiveAndEnabled() || !sr->sprite || sr->sprite->width <= 0 || sr->sprite->height <= 0 || !cam.Draws(*sr->gameObject()))
+            continue;
         const Sprite& sp = *sr->sprite;
         if (sp.pixels.size() < static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height) * 4) continue;
         const SpriteRenderer::Bounds b = sr->bounds();
@@ -1486,7 +1490,7 @@ void GlRenderer::Impl::CollectWorldQuads(const Frustum& frustum, const Vec3& eye
         ++stats.objects;
     }
     for (const TextMesh* t : ui->textMeshes())
-        if (t->isActiveAndEnabled() && !t->text.empty()) AddTextMesh(*t, frustum, eye, farthest);
+        if (t->isActiveAndEnabled() && !t->text.empty() && cam.Draws(*t->gameObject())) AddTextMesh(*t, frustum, eye, farthest);
     std::sort(quadRuns.begin(), quadRuns.end(), [](const QuadRun& a, const QuadRun& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.depth > b.depth;

@@ -43,8 +43,13 @@ BRASS = H(0xC8A040)
 RED = H(0x9C2E22)
 GLASS = H(0x1E3A4A)
 
-# Where the grip sits in the eye's space (Blender axes: -Y ahead, -X right, Z up).
-GRIP = (-0.21, -0.78, -0.27)
+# Where the grip sits in the eye's space (Blender axes: -Y ahead, -X right,
+# Z up): low and right, so the gun takes about the bottom fifth of the view
+# (scripts/wire-characters.py puts the muzzles from the same point).
+GRIP = (-0.26, -0.9, -0.4)
+# Aimed, the grip comes to 0.58 m ahead on the eye's line, the sights (0.1 m
+# over the grip, the sniper's scope 0.13) on the screen's centre.
+AIM_GRIP = (0.0, -0.58, -0.1)
 
 # The gun in hand: tube and ball segments times 3.2, box edges rounded by
 # 2.5 mm in three segments (bk.Part's detail, bevel, bevel segments).
@@ -260,7 +265,7 @@ def clips(name, reload_len):
     out["Sprint"] = [K(0, {"Root": (-25, 10, 35)}, (0.06, 0.05, -0.06)), K(0.3, {"Root": (-22, 12, 32)}, (0.07, 0.05, -0.08)),
                      K(0.6, {"Root": (-25, 10, 35)}, (0.06, 0.05, -0.06))]
     # To the eye: the sight line on the screen's centre, in 0.5 s, then held.
-    aim_to = (0.21, 0.2, 0.17 if name != "sniper_rifle" else 0.14)
+    aim_to = (AIM_GRIP[0] - GRIP[0], AIM_GRIP[1] - GRIP[1], AIM_GRIP[2] - GRIP[2] - (0.03 if name == "sniper_rifle" else 0.0))
     out["Aim"] = [K(0, {}, aim_to), K(1.0, {}, aim_to)]
     out["AimIn"] = [K(0), K(0.5, {}, aim_to)]
     fire = [K(0), K(0.03, {"Gun": (-kick, 0, 0), "Slide": (0, 0, 0)}, (0, 0.0, 0)), K(0.06, {"Gun": (-kick, 0, 0)}),
