@@ -236,6 +236,33 @@ TEST_F(RendererTest, ACameraDrawsOnlyTheLayersOfItsMaskAndADepthCameraDrawsOverW
     Camera::fieldOfViewScale = 1.0f;
 }
 
+// A camera with a target texture draws into its own picture, not the
+// screen, and a UI image naming the texture shows it (the store's gun); with
+// that camera off the image shows nothing.
+TEST_F(RendererTest, ACameraWithATargetTextureIsShownByTheImageThatNamesIt) {
+    LoadScene(R"({"objects": [
+      {"name": "Stage Camera", "position": [0, -100, 0], "components": [{"type": "Camera", "targetTexture": "Stage", "targetSize": [32, 16],
+        "clearFlags": "SolidColor", "backgroundColor": "#0000ff"}]},
+      {"name": "Box", "position": [0, -100, 3], "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#ff0000"}]}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [40, 40]}],
+       "children": [{"name": "View", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+                                                   {"type": "Image", "cameraTexture": "Stage"}]}]}]})");
+    Frames(1);
+    std::vector<std::uint8_t> img = Draw(40, 40);
+    const Pixel middle = At(img, 40, 10, 20), edge = At(img, 40, 1, 20), right = At(img, 40, 30, 20);
+    EXPECT_EQ(middle.r, 255) << "the box in the middle of the picture";
+    EXPECT_EQ(middle.b, 0);
+    EXPECT_EQ(edge.b, 255) << "the camera's background at the picture's edge";
+    EXPECT_EQ(right.r + right.g + right.b, 0) << "the screen itself has no camera";
+
+    engine().FindAny("Stage Camera")->SetActive(false);
+    Frames(1);
+    img = Draw(40, 40);
+    const Pixel off = At(img, 40, 10, 20);
+    EXPECT_EQ(off.r + off.g + off.b, 0) << "no picture while no camera draws it";
+}
+
 TEST_F(RendererTest, OverlayRecoloursTheViewButNotTheUi) {
     LoadScene(R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#204080"}]},

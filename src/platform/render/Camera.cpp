@@ -24,6 +24,8 @@ void Camera::Describe(TypeInfo<Camera>& t) {
         .field("clearFlags", &Camera::clearFlags)
         .field("cullingMask", &Camera::cullingMask)
         .field("followsFieldOfViewSetting", &Camera::followsFieldOfViewSetting)
+        .field("targetTexture", &Camera::targetTexture)
+        .field("targetSize", &Camera::targetSize)
         .operation("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .operation("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
         .operation("WorldToViewportPoint", &Camera::WorldToViewportPoint)
@@ -63,6 +65,7 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 float Camera::aspect() const {
+    if (!targetTexture.empty() && targetSize.x >= 1 && targetSize.y >= 1) return targetSize.x / targetSize.y;
     return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
 }
 

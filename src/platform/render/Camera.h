@@ -5,6 +5,7 @@
 // with z the distance in front of the camera along its forward; viewport
 // points are the same in 0..1.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -41,6 +42,12 @@ public:
     // Whether the desktop's field-of-view setting widens it (the gun in
     // hand's camera keeps its own angle, so the gun keeps its size).
     bool followsFieldOfViewSetting = true;
+    // A camera with a target texture draws into a picture of its own of
+    // targetSize pixels (before the screen's cameras, each frame it is on)
+    // instead of the screen; an Image whose cameraTexture has the name
+    // shows it. Empty: the screen.
+    std::string targetTexture;
+    Vec2 targetSize{512, 512};
 
     // The desktop's field-of-view setting: every perspective camera sees
     // this much wider (the tangent of half its angle scaled), so a weapon's
@@ -58,7 +65,7 @@ public:
     // Whether it draws what is on the object's layer.
     bool Draws(const GameObject& go) const;
 
-    float aspect() const;  // Screen width / height
+    float aspect() const;  // Screen width / height (targetSize's for a camera with a target texture)
     // World to the camera's view space (right-handed, looking down -Z, as
     // the projection expects), and the projection to clip space (GL style).
     Mat4 worldToCameraMatrix() const;

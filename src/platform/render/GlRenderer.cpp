@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -197,6 +198,9 @@ struct GlRenderer::Impl {
     GLuint samplers[3] = {0, 0, 0};
     GLuint clampSampler = 0;
     Target scene, output;
+    // The pictures of the cameras with a target texture, by its name.
+    std::map<std::string, Target> cameraTargets;
+    std::vector<Camera*> targetCameras;
     float maxAnisotropy = 1.0f;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -222,6 +226,7 @@ struct GlRenderer::Impl {
     void Render(int width, int height, GLuint target);
     void EnsureTarget(Target& t, int w, int h, int msaa, bool withDepth);
     void FreeTarget(Target& t);
+    void DrawTargetCameras(const QualityProfile& q);
     GpuMesh* Upload(const MeshRef& m);
     GLuint TextureFor(const TextureRef& t);
     GLuint SpriteTexture(const std::shared_ptr<const Sprite>& s);
@@ -780,14 +785,16 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     Screen::SetSize(width, height);
 
     cameras.clear();
+    targetCameras.clear();
     bool overlay = false;
     if (RenderWorld* w = GetSystem<RenderWorld>()) {
         for (const auto& c : w->cameras())
-            if (c) cameras.push_back(c.get());
+            if (c) (c->targetTexture.empty() ? cameras : targetCameras).push_back(c.get());
         for (const auto& o : w->overlays())
             if (o && o->isActiveAndEnabled() && o->material) overlay = true;
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    DrawTargetCameras(q);
     if (cameras.empty() && !overlay) {
         // Nothing in 3D (the menus): the UI on black, no view to copy.
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -831,6 +838,39 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
 
     // Forget GPU copies of assets nobody holds any more, now and then.
     if (frame % 600 == 0) ForgetUnused();
+}
+
+// Each camera with a target texture draws into its own picture first, with
+// the screen's size set to the picture's while it draws; a picture no camera
+// draws into any more is freed.
+void GlRenderer::Impl::DrawTargetCameras(const QualityProfile& q) {
+    for (auto it = cameraTargets.begin(); it != cameraTargets.end();) {
+        const bool used = std::any_of(targetCameras.begin(), targetCameras.end(), [&](const Camera* c) { return c->targetTexture == it->first; });
+        if (used) {
+            ++it;
+        } else {
+            FreeTarget(it->second);
+            it = cameraTargets.erase(it);
+        }
+    }
+    if (targetCameras.empty()) return;
+    std::stable_sort(targetCameras.begin(), targetCameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const int screenW = Screen::width(), screenH = Screen::height();
+    for (Camera* c : targetCameras) {
+        const int w = std::clamp(static_cast<int>(std::lround(c->targetSize.x)), 1, 4096);
+        const int h = std::clamp(static_cast<int>(std::lround(c->targetSize.y)), 1, 4096);
+        Target& t = cameraTargets[c->targetTexture];
+        EnsureTarget(t, w, h, 0, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Screen::SetSize(w, h);
+        DrawCamera(*c, q, true);
+        Screen::SetSize(screenW, screenH);
+    }
 }
 
 void GlRenderer::Impl::ForgetUnused() {
@@ -1665,6 +1705,12 @@ void GlRenderer::Impl::DrawUi(int width, int height, GLuint target) {
             glDisable(GL_SCISSOR_TEST);
         }
         GLuint tex = b.texture == UiTexture::Glyphs ? glyphTex : b.texture == UiTexture::Sprite ? SpriteTexture(b.sprite) : whiteTex;
+        if (b.texture == UiTexture::Camera) {
+            // A camera's picture; nothing while no camera draws it.
+            const auto it = cameraTargets.find(b.cameraTexture);
+            if (it == cameraTargets.end() || !it->second.color) continue;
+            tex = it->second.color;
+        }
         glBindTexture(GL_TEXTURE_2D, tex);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++stats.drawCalls;

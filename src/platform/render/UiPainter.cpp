@@ -98,14 +98,19 @@ void UiPainter::PaintScreenLabels() {
     }
 }
 
-void UiPainter::Use(UiTexture tex, const std::shared_ptr<Sprite>* spriteRef) {
+void UiPainter::Use(UiTexture tex, const std::shared_ptr<Sprite>* spriteRef, const std::string* cameraTexture) {
     const Sprite* sprite = spriteRef ? spriteRef->get() : nullptr;
+    static const std::string kNone;
+    const std::string& named = cameraTexture ? *cameraTexture : kNone;
     if (!batches_.empty()) {
         UiBatch& b = batches_.back();
-        if (b.texture == tex && b.sprite.get() == sprite && b.clip == clip_ && (!clip_ || b.clipRect == clipRect_)) return;
+        if (b.texture == tex && b.sprite.get() == sprite && b.cameraTexture == named && b.clip == clip_ &&
+            (!clip_ || b.clipRect == clipRect_))
+            return;
         if (b.count == 0) {
             b.texture = tex;
             b.sprite = sprite ? *spriteRef : nullptr;
+            b.cameraTexture = named;
             b.clip = clip_;
             b.clipRect = clipRect_;
             return;
@@ -113,6 +118,7 @@ void UiPainter::Use(UiTexture tex, const std::shared_ptr<Sprite>* spriteRef) {
     }
     UiBatch b;
     b.texture = tex;
+    b.cameraTexture = named;
     if (sprite) b.sprite = *spriteRef;
     b.first = static_cast<int>(vertices_.size());
     b.clip = clip_;
@@ -221,6 +227,12 @@ void UiPainter::PaintImage(const Image& img, const UiRect& r) {
     std::uint8_t c[4];
     ToBytes(img.drawColor(), c);
     if (c[3] == 0 || r.size.x <= 0 || r.size.y <= 0) return;
+    if (!img.cameraTexture.empty()) {
+        // A camera's picture, rows bottom first, over the whole rect.
+        Use(UiTexture::Camera, nullptr, &img.cameraTexture);
+        Quad(r.min, r.max(), Vec2(0, 0), Vec2(1, 1), c);
+        return;
+    }
     const Sprite* sprite = img.sprite && img.sprite->width > 0 ? img.sprite.get() : nullptr;
     Use(sprite ? UiTexture::Sprite : UiTexture::White, sprite ? &img.sprite : nullptr);
     UiRect box = r;

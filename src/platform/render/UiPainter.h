@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/GlyphAtlas.h"
@@ -35,11 +36,14 @@ struct UiVertex {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 };
 
-enum class UiTexture : std::uint8_t { White, Sprite, Glyphs };
+// Camera: the picture of the camera whose targetTexture is the batch's
+// cameraTexture (rows bottom first, as drawn).
+enum class UiTexture : std::uint8_t { White, Sprite, Glyphs, Camera };
 
 struct UiBatch {
     UiTexture texture = UiTexture::White;
     std::shared_ptr<const Sprite> sprite;
+    std::string cameraTexture;
     int first = 0;   // vertex index
     int count = 0;   // vertices
     bool clip = false;
@@ -69,7 +73,7 @@ private:
     void PaintFocusFrame();
     void PaintTree(GameObject* go, const UiFrame& parent, bool clip, UiRect clipRect);
     void PaintImage(const Image& img, const UiRect& r);
-    void Use(UiTexture tex, const std::shared_ptr<Sprite>* sprite);
+    void Use(UiTexture tex, const std::shared_ptr<Sprite>* sprite, const std::string* cameraTexture = nullptr);
     void Quad(Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, const std::uint8_t* rgba);
     void Triangle(UiVertex a, UiVertex b, UiVertex c);
     void Fan(Vec2 pivot, Vec2 uvPivot, const UiRect& r, float startRad, float sweepRad, const std::uint8_t* rgba);

@@ -17,6 +17,7 @@ void Image::Describe(TypeInfo<Image>& t) {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
         .field("preserveAspect", &Image::preserveAspect)
+        .field("cameraTexture", &Image::cameraTexture)
         .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .operation("SetNativeSize", &Image::SetNativeSize);
 }

@@ -4,6 +4,7 @@
 // growing from the fill origin, or a pie for the radial methods.
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/NamedEnum.h"
@@ -28,6 +29,9 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // The picture of the camera whose targetTexture has this name, drawn
+    // in place of the sprite (a 3D model shown on a menu); empty: none.
+    std::string cameraTexture;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
