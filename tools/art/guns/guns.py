@@ -14,8 +14,8 @@ working), Reload (magazine out and in, the shotgun shell by shell; as long
 as the weapon's reload time in scenes/templates/Player.template.json), Draw
 and Holster.
 
-Run alone: blender -b -P tools/art/guns/guns.py -- NAME OUT.glb
-(NAME: pistol, smg, assault_rifle, shotgun, sniper_rifle, machine_gun,
+Run alone: blender -b -P tools/art/guns/guns.py -- NAME OUT.glb [ICON.png]
+(ICON: the gun's picture for the menus; NAME: pistol, smg, assault_rifle, shotgun, sniper_rifle, machine_gun,
 grenade, c4). `make` beside it writes them all.
 """
 
@@ -370,6 +370,72 @@ def animate(arm, name, reload_len):
         arm.animation_data.action = None
 
 
+def render_icon(path):
+    """The gun alone from its right side, lit, on a clear background: a
+    256 x 96 picture for the menus (Cycles on the CPU, a fixed seed and one
+    thread, so a rebuild gives the same bytes)."""
+    import bpy
+    from mathutils import Vector
+    scene = bpy.context.scene
+    world_obj = bpy.data.objects["World"]
+    for o in scene.objects:
+        o.hide_render = o is not world_obj
+    corners = [world_obj.matrix_world @ Vector(c) for c in world_obj.bound_box]
+    lo = Vector([min(v[i] for v in corners) for i in range(3)])
+    hi = Vector([max(v[i] for v in corners) for i in range(3)])
+    mid, size = (lo + hi) / 2, hi - lo
+    cam_data = bpy.data.cameras.new("IconCamera")
+    cam_data.type = 'ORTHO'
+    cam_data.ortho_scale = max(size.y, size.z * 256 / 96) * 1.1
+    cam = bpy.data.objects.new("IconCamera", cam_data)
+    scene.collection.objects.link(cam)
+    # From the gun's right (-X), looking along +X, the muzzle (-Y) to the right.
+    cam.location = (mid.x - 3, mid.y, mid.z)
+    cam.rotation_euler = (math.radians(90), 0, math.radians(-90))
+    scene.camera = cam
+    sun = bpy.data.lights.new("IconSun", 'SUN')
+    sun.energy = 6.0
+    sun_obj = bpy.data.objects.new("IconSun", sun)
+    sun_obj.rotation_euler = (math.radians(50), math.radians(-20), math.radians(-110))
+    scene.collection.objects.link(sun_obj)
+    world = bpy.data.worlds.new("IconWorld")
+    world.use_nodes = True
+    world.node_tree.nodes["Background"].inputs[1].default_value = 2.0
+    scene.world = world
+    r = scene.render
+    r.engine = 'CYCLES'
+    scene.cycles.device = 'CPU'
+    scene.cycles.samples = 24
+    scene.cycles.seed = 7
+    scene.cycles.use_denoising = False
+    r.threads_mode = 'FIXED'
+    r.threads = 1
+    r.film_transparent = True
+    r.resolution_x, r.resolution_y, r.resolution_percentage = 256, 96, 100
+    r.image_settings.file_format = 'PNG'
+    r.image_settings.color_mode = 'RGBA'
+    r.use_stamp = False
+    scene.view_settings.view_transform = 'Standard'
+    r.filepath = path
+    bpy.ops.render.render(write_still=True)
+    strip_png_text(path)
+
+
+def strip_png_text(path):
+    """Drops the text chunks Blender writes (the date, render times), which
+    change from run to run; the pixels do not."""
+    import struct
+    data = open(path, "rb").read()
+    out, i = [data[:8]], 8
+    while i < len(data):
+        n = struct.unpack(">I", data[i:i + 4])[0]
+        kind = data[i + 4:i + 8]
+        if kind not in (b"tEXt", b"zTXt", b"iTXt"):
+            out.append(data[i:i + 12 + n])
+        i += 12 + n
+    open(path, "wb").write(b"".join(out))
+
+
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
     name, out = argv[0], argv[1]
@@ -393,6 +459,8 @@ def main():
         world.build(node)
     animate(armature, name, reload_time(name))
     bk.export_glb(out)
+    if len(argv) > 2:
+        render_icon(argv[2])
 
 
 main()
