@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/l10n/Localization.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -19,27 +20,41 @@ bool Silenced() {
 
 void InstructionController::Describe(TypeInfo<InstructionController>& t) {
     t.field("instructionclip", &InstructionController::instructionclip)
+        .field("languageclips", &InstructionController::languageclips)
         .field("source", &InstructionController::source)
         .field("playclip", &InstructionController::playclip)
         .operation("PlayInstruction", &InstructionController::PlayInstruction);
 }
 
-void InstructionController::Start() { InvokeRepeating("PlayInstruction", 6.0f, 12.0f); }
+void InstructionController::Start() {
+    for (const LanguageClips& l : languageclips)
+        if (!Localization::IsKnownLanguage(l.language))
+            Log::Error("InstructionController on " + ObjectPath(gameObject()) + ": no language named '" + l.language + "'");
+    InvokeRepeating("PlayInstruction", 6.0f, 12.0f);
+}
+
+const std::vector<AudioClipRef>& InstructionController::Clips() const {
+    const std::string& language = Localization::CurrentLanguage();
+    for (const LanguageClips& l : languageclips)
+        if (l.language == language && !l.clips.empty()) return l.clips;
+    return instructionclip;
+}
 
 void InstructionController::PlayInstruction() {
     if (Silenced()) return;
     AudioSource* s = source.get();
-    if (!s || instructionclip.empty()) {
+    const std::vector<AudioClipRef>& clips = Clips();
+    if (!s || clips.empty()) {
         Log::Error("InstructionController on " + ObjectPath(gameObject()) + ": no source or no clips");
         return;
     }
-    if (playclip < 0 || playclip >= static_cast<int>(instructionclip.size())) {
+    if (playclip < 0 || playclip >= static_cast<int>(clips.size())) {
         playclip = 0;
-        s->clip = instructionclip[0];
+        s->clip = clips[0];
         s->Play();
         return;
     }
-    s->clip = instructionclip[static_cast<size_t>(playclip)];
+    s->clip = clips[static_cast<size_t>(playclip)];
     s->Play();
     ++playclip;
 }
