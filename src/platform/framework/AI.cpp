@@ -12,6 +12,7 @@
 #include "platform/framework/FPSPlayer.h"
 #include "platform/framework/FrameworkHooks.h"
 #include "platform/framework/NPCAttack.h"
+#include "platform/framework/Shouts.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
 
@@ -78,6 +79,7 @@ void AI::Describe(TypeInfo<AI>& t) {
         .field("agent", &AI::agent)
         .field("npcAttack", &AI::npcAttack)
         .field("characterDamage", &AI::characterDamage)
+        .field("shouts", &AI::shouts)
         .field("playerObj", &AI::playerObj)
         .operation("HearNoise", &AI::HearNoise);
 }
@@ -87,6 +89,7 @@ void AI::Awake() {
     if (!agent) agent = GetComponent<NavMeshAgent>();
     if (!npcAttack) npcAttack = GetComponent<NPCAttack>();
     if (!animator) animator = GetComponentInChildren<Animator>(true);
+    if (!shouts) shouts = GetComponent<Shouts>();
 }
 
 void AI::OnEnable() {
@@ -145,6 +148,9 @@ void AI::HearNoise(Vec3 where) {
 void AI::OnHurt(Vec3 from) {
     if (state_ == AIState::Dead) return;
     if (animator && animator->isActiveAndEnabled()) animator->SetTrigger("Hit");
+    // The cry of the blow stands for the call to arms too.
+    alerted_ = true;
+    if (shouts) shouts->Hit();
     state_ = AIState::Flinch;
     stateClock_ = 0;
     if (!targetVisible) {
@@ -385,6 +391,12 @@ void AI::Update() {
         if (thinkClock_ < 0) thinkClock_ = interval;
         thinkStep_ = interval;
         Think();
+    }
+    if (state_ == AIState::Patrol || state_ == AIState::Follow) {
+        alerted_ = false;
+    } else if (!alerted_ && (state_ == AIState::Alert || state_ == AIState::Attack)) {
+        alerted_ = true;
+        if (shouts) shouts->Alert();
     }
     if (targetVisible) seenFor_ += dt;
     else seenFor_ = 0;

@@ -13,7 +13,9 @@
 // Targets are characters of another faction (0 enemies, 1 the player's
 // side); the player is faction 1. Sight: within sightRange and half of
 // fieldOfView of the facing, and a clear ray from the eyes; the maySeeTarget
-// hook has the last word. Far characters think less often.
+// hook has the last word. Far characters think less often. Leaving calm
+// (patrol, follow) for alert or attack calls Shouts::Alert once, until it is
+// calm again; a blow that hurts calls Shouts::Hit.
 // Cover: an attacker holding its ground with something solid within
 // coverReach between it and its target at coverHeight (a low wall, crates)
 // is at cover, and crouches behind it while its gun reloads ("Crouch").
@@ -32,6 +34,7 @@ class Animator;
 class CharacterDamage;
 class NPCAttack;
 class NavMeshAgent;
+class Shouts;
 class Transform;
 
 enum class AIState { Patrol, Alert, Hunt, Attack, Flinch, Follow, Dead };
@@ -68,6 +71,7 @@ public:
     Ref<NavMeshAgent> agent;
     Ref<NPCAttack> npcAttack;
     Ref<CharacterDamage> characterDamage;
+    Ref<Shouts> shouts;           // optional: called on alert and on a hurting blow
     Ref<GameObject> playerObj;    // found by tag "Player" when unset
 
     AIState state() const { return state_; }
@@ -125,6 +129,7 @@ private:
     bool moving_ = false;
     bool atCover_ = false;
     bool registered_ = false;
+    bool alerted_ = false;  // shouted (or was hurt) since it last was calm
     Vec3 lastPos_{0, 0, 0};
     bool hasLastPos_ = false;
     float speed_ = 0;  // metres a second over the ground, smoothed
