@@ -37,6 +37,11 @@ ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.absp
 ATLAS = 1024      # the boxes' lightmap, texels a side
 TERRAIN_MAP = 512  # the terrain's lightmap
 SAMPLES = int(os.environ.get("BAKE_SAMPLES", "48"))
+# The baked light is stored 1.25 times over (clipped at white): 1.0 is then
+# the light of open ground under the sun, near what the real-time sun and
+# ambient give the characters standing on it, and a face turned to the sun
+# saturates as it does in real time.
+EXPOSURE = 1.25
 THREADS = int(os.environ.get("BAKE_THREADS", "2"))
 
 MAPS = {
@@ -347,10 +352,20 @@ def bake(obs, image):
     return np.array(image.pixels[:], dtype=np.float64).reshape(image.size[1], image.size[0], 4)
 
 
+def exposed(a8):
+    """The stored light times EXPOSURE, on 8-bit values (so a stored map can be re-exposed exactly)."""
+    return np.clip(np.rint(a8.astype(np.float64) * EXPOSURE), 0, 255).astype(np.uint8)
+
+
 def png_bytes(rgb_bottom_up):
-    """8-bit RGB PNG of a float image whose first row is the bottom (as Blender keeps it)."""
+    """8-bit RGB PNG of a float image whose first row is the bottom (as Blender keeps it), exposed."""
+    a = exposed(np.clip(np.rint(rgb_bottom_up[::-1, :, :3] * 255.0), 0, 255).astype(np.uint8))
+    return encode_png(a)
+
+
+def encode_png(a):
+    """8-bit RGB PNG, every row with the Up filter."""
     import zlib
-    a = np.clip(np.rint(rgb_bottom_up[::-1, :, :3] * 255.0), 0, 255).astype(np.uint8)
     h, w, _ = a.shape
     up = a.astype(np.int16)
     up[1:] -= a[:-1].astype(np.int16)
