@@ -560,11 +560,11 @@ def play(job):
     return result
 
 
-def parse_levels(spec):
-    if spec == "all":
+def parse_levels(chosen):
+    if chosen == "all":
         return [(m, s, c, l) for m, s, c in MAPS for l in range(LEVELS)]
     out = []
-    for part in spec.split(";"):
+    for part in chosen.split(";"):
         name, _, lv = part.partition(":")
         m = next(x for x in MAPS if x[0].lower() == name.lower())
         levels = [int(x) for x in lv.split(",")] if lv else range(LEVELS)

@@ -23,9 +23,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(HERE, "..", "..", ".."))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "textures", "sky")
 
-spec = importlib.util.spec_from_file_location("materials", os.path.join(HERE, "make-materials.py"))
-mat = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(mat)
+module_source = importlib.util.spec_from_file_location("materials", os.path.join(HERE, "make-materials.py"))
+mat = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(mat)
 
 N = 512
 
