@@ -5,10 +5,9 @@
 #include <limits>
 
 namespace rifle {
-
-bool DecodeImageFile(const std::string& path, ImageRgba& out, std::string& error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+namespace {
+// Moves stb_image's RGBA result (or its failure) into out.
+bool TakeDecoded(stbi_uc* data, int w, int h, ImageRgba& out, std::string& error) {
     if (!data) {
         const char* why = stbi_failure_reason();
         error = std::string("cannot decode the image: ") + (why ? why : "unknown reason");
@@ -19,6 +18,13 @@ bool DecodeImageFile(const std::string& path, ImageRgba& out, std::string& error
     out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(data);
     return true;
+}
+}  // namespace
+
+bool DecodeImageFile(const std::string& path, ImageRgba& out, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    return TakeDecoded(data, w, h, out, error);
 }
 
 bool DecodeImageBytes(const std::uint8_t* bytes, size_t size, ImageRgba& out, std::string& error) {
@@ -33,16 +39,7 @@ bool DecodeImageBytes(const std::uint8_t* bytes, size_t size, ImageRgba& out, st
         return false;
     }
     stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        error = std::string("cannot decode the image: ") + (why ? why : "unknown reason");
-        return false;
-    }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return true;
+    return TakeDecoded(data, w, h, out, error);
 }
 
 }  // namespace rifle
