@@ -5,21 +5,17 @@ Plain Python, no tools needed: a rounded tile in the app's colours with a
 simple emblem (a crosshair, a sun over dunes, a boat, a plane)."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+import pngfile  # noqa: E402
 
 SIZE = 128
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def png(pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return pngfile.encode(SIZE, SIZE, pixels)
 
 
 def tile(x, y):

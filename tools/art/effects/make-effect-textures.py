@@ -2,8 +2,8 @@
 """Effect textures: fireball and smoke sheets, muzzle flashes, a spark, a
 blood splat sheet, a scorch mark and an impact chip; the shimmer of air
 (red and green a shift, alpha a soft disc), a 24-frame fire strip for
-AnimationUV, and the jungle's foliage cards (a fern, a grass tuft). Pure Python (zlib PNG
-writer, value noise), fixed seeds, so every run writes the same bytes.
+AnimationUV, and the jungle's foliage cards (a fern, a grass tuft). Pure Python (PNGs through
+tools/art/pngfile.py, value noise), fixed seeds, so every run writes the same bytes.
 
 Run from the repository root: tools/art/effects/make-effect-textures.py
 Writes assets/textures/effects/*.png.
@@ -11,26 +11,16 @@ Writes assets/textures/effects/*.png.
 import math
 import os
 import random
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pngfile  # noqa: E402
 
 OUT = os.path.join("assets", "textures", "effects")
 
 
 def write_png(path, w, h, rgba):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write(path, w, h, (rgba[y * w * 4:(y + 1) * w * 4] for y in range(h)))
 
 
 class Noise:

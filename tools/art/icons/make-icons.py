@@ -5,28 +5,17 @@ pause, coin and padlock, 96 x 96 pixels each, into the current folder.
 Each icon is a few shapes given as signed distances (negative inside),
 sampled 4 x 4 times a pixel for smooth edges. The HUD icons are white with a
 dark rim, so an Image's colour tints them and they read over sand and sky;
-the coin and the padlock carry their own colours. Plain PNG writer (zlib),
-no image library needed. Run by tools/art/icons/make, from assets/icons."""
+the coin and the padlock carry their own colours. PNGs through
+tools/art/pngfile.py, no image library needed. Run by tools/art/icons/make, from assets/icons."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pngfile  # noqa: E402
 
 SIZE = 96
 SS = 4  # samples a pixel each way
-
-
-def png(path, w, h, rgba_rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-
-    def chunk(tag, data):
-        c = tag + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 # Shapes in icon units: (0, 0) top left, (1, 1) bottom right.
@@ -91,7 +80,7 @@ def render(layers, path):
             else:
                 row += [0, 0, 0, 0]
         rows.append(row)
-    png(path, SIZE, SIZE, rows)
+    pngfile.write(path, SIZE, SIZE, rows)
 
 
 def grow(shape, by):

@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
 """Draws the menu's pictures: backgrounds, button faces and the lock icon.
-Plain PNG writer (zlib), no image library needed. Run by tools/art/menus/make, from assets/menus."""
-import struct, zlib, math
+PNGs through tools/art/pngfile.py, no image library needed. Run by tools/art/menus/make, from assets/menus."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pngfile  # noqa: E402
+
 
 def png(path, w, h, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-    def chunk(tag, data):
-        c = tag + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
-        f.write(chunk(b"IEND", b""))
+    pngfile.write(path, w, h, (b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h)))
 
 def mix(a, b, t):
     return [int(a[i] + (b[i] - a[i]) * t) for i in range(len(a))]
