@@ -8,10 +8,15 @@ glTF exporter turns this into glTF's +Y up and +Z forward.
 """
 
 import math
+import os
 
 import bmesh
 import bpy
 from mathutils import Euler, Matrix, Quaternion, Vector
+
+
+# The repository's root (RIFLEMAN_ROOT, else two folders above this file).
+ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
 def hex_color(h):
@@ -187,6 +192,17 @@ class Part:
         mat.node_tree.links.new(vc.outputs["Color"], bsdf.inputs["Base Color"])
         mesh.materials.append(mat)
         return obj
+
+
+def colors(*hexes):
+    """hex_color of each 0xRRGGBB value, in order (OLIVE, RED = colors(0x4B5A3C, 0x9C2E22))."""
+    return [hex_color(h) for h in hexes]
+
+
+def export_model(filename):
+    """A static model (no animation) into assets/models/FILENAME, and a line saying so."""
+    export_glb(os.path.join(ROOT, "assets", "models", filename), animations=False)
+    print(f"{os.path.splitext(filename)[0]}: written")
 
 
 def make_armature(name, bones):

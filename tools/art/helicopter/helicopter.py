@@ -12,20 +12,15 @@ skids and rotors, a red band on the tail), in three nodes the template uses:
 Blender axes (blendkit): Z up, the nose towards -Y (glTF's +Z forward).
 Run alone: blender -b --factory-startup -noaudio --python tools/art/helicopter/helicopter.py
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import blendkit as bk  # noqa: E402
 
-ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-OLIVE = bk.hex_color(0x4B5A3C)
-OLIVE_DARK = bk.hex_color(0x3A4630)
-GLASS = bk.hex_color(0x24323C)
-DARK = bk.hex_color(0x2B2D2F)
-BLADE = bk.hex_color(0x1C1C1C)
-RED = bk.hex_color(0x9C2E22)
-PALE = bk.hex_color(0xC9C4B0)
+OLIVE, OLIVE_DARK, GLASS, DARK, BLADE, RED, PALE = bk.colors(
+    0x4B5A3C, 0x3A4630, 0x24323C, 0x2B2D2F, 0x1C1C1C, 0x9C2E22, 0xC9C4B0)
 
 bk.reset()
 
@@ -60,7 +55,6 @@ body.build("Body")
 rotor = bk.Part()
 rotor.ball((0, 0, 0), 0.22, DARK, "Rotor", segments=8, rings=4, scale=(1, 1, 0.6))
 for ang in (0, 90, 180, 270):
-    import math
     a = math.radians(ang)
     cx, cy = math.cos(a) * 2.4, math.sin(a) * 2.4
     rotor.box((cx, cy, 0), (4.5, 0.32, 0.04), BLADE, "Rotor", rot=(0, 0, ang))
@@ -72,5 +66,4 @@ tail.box((0.05, 0, 0), (0.03, 0.18, 1.5), BLADE, "TailRotor")
 tail.box((0.05, 0, 0), (0.03, 1.5, 0.18), BLADE, "TailRotor", rot=(0, 0, 0))
 tail.build("TailRotor")
 
-bk.export_glb(os.path.join(ROOT, "assets", "models", "helicopter.glb"), animations=False)
-print("helicopter: written")
+bk.export_model("helicopter.glb")

@@ -17,16 +17,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import blendkit as bk  # noqa: E402
 
-ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-PAINT = bk.hex_color(0x5C6440)
-PAINT_DARK = bk.hex_color(0x464D32)
-CANVAS = bk.hex_color(0x7A7452)
-TYRE = bk.hex_color(0x1E1E1E)
-HUB = bk.hex_color(0x3A3C36)
-GLASS = bk.hex_color(0x26303A)
-LAMP = bk.hex_color(0xD9D2B0)
-SAND = bk.hex_color(0xB9A27A)
-SAND_DARK = bk.hex_color(0x9E8862)
+PAINT, PAINT_DARK, CANVAS, TYRE, HUB, GLASS, LAMP, SAND, SAND_DARK = bk.colors(
+    0x5C6440, 0x464D32, 0x7A7452, 0x1E1E1E, 0x3A3C36, 0x26303A, 0xD9D2B0, 0xB9A27A, 0x9E8862)
 
 bk.reset()
 
@@ -73,5 +65,4 @@ for course in range(3):
         bags.box((x, y, z), (bag_len * 0.9, 0.38, bag_h * 0.94), colour, "Sandbags", rot=(0, 0, ang))
 bags.build("Sandbags")
 
-bk.export_glb(os.path.join(ROOT, "assets", "models", "props.glb"), animations=False)
-print("props: written")
+bk.export_model("props.glb")
