@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/engine/KeyValueStore.h"
@@ -95,6 +96,23 @@ void BM_SetStringFileBacked(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetStringFileBacked);
+
+// What a won mission saves: the pay, the unlock and five bests, set one by
+// one (a sync each) or in one batch (one sync), as the game does.
+void BM_MissionEndSaves(benchmark::State& state) {
+    FileStore fixture;
+    Fill(fixture.store);
+    const bool batched = state.range(0) != 0;
+    const char* keys[] = {"Coins", "UnlockLevel", "Best_0_1_Stars", "Best_0_1_Accuracy", "Best_0_1_HeadShots",
+                          "Best_0_1_Health", "Best_0_1_Time"};
+    int round = 0;
+    for (auto _ : state) {
+        std::optional<rifle::KeyValueStore::Batch> together;
+        if (batched) together.emplace(fixture.store);
+        for (const char* key : keys) fixture.store.SetInt(key, ++round);
+    }
+}
+BENCHMARK(BM_MissionEndSaves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Opening the store at start-up: the full integrity check, the schema and
 // journal set-up and the load into the mirror, on a store of 1,000 keys.

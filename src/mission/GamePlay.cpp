@@ -456,7 +456,9 @@ void GamePlay::GameSuccessPannel() {
     G::rewardCount = G::totalKill * kRewardPerKill;
     // The whole reward is saved here, once, as the panel comes up: a run
     // quit during the count-up keeps its pay, and a second call pays
-    // nothing more. The counter only shows the balance saved.
+    // nothing more. The counter only shows the balance saved. The pay and
+    // the unlock go to the disk together, in one sync.
+    KeyValueStore::Batch together(Prefs());
     const int balance = rewardPaid_ ? Coins::Balance() : Coins::Add(G::rewardCount);
     rewardPaid_ = true;
     if (const char* key = SavedData::UnlockKey(G::currentChapterPlay)) {

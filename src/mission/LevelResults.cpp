@@ -102,6 +102,7 @@ void LevelResults::Record() {
 
     const int chapter = G::currentChapterPlay;
     KeyValueStore& prefs = Prefs();
+    KeyValueStore::Batch together(prefs);  // the bests go to the disk in one sync
     auto keepHigher = [&](const char* what, float value) {
         const std::string key = LevelBest::Key(chapter, level, what);
         if (!prefs.HasKey(key) || prefs.GetFloat(key) < value) prefs.SetFloat(key, value);

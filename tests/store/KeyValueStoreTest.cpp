@@ -208,6 +208,52 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllPersist) {
     EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
 }
 
+TEST_F(KeyValueStoreTest, ABatchWritesItsSetsAndDeletesInOneCommitAsItEnds) {
+    const std::string path = DbPath().string();
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("a", 1);
+    store.SetString("doomed", "x");
+    RawDb raw(DbPath());
+    const std::string before = raw.Text("PRAGMA user_version");
+    {
+        KeyValueStore::Batch outer(store);
+        store.SetInt("a", 2);
+        store.SetInt("a", 3);
+        store.SetFloat("f", 0.5f);
+        {
+            KeyValueStore::Batch inner(store);  // joins the outer one
+            store.SetString("s", "t");
+            store.DeleteKey("doomed");
+        }
+        EXPECT_EQ(store.GetInt("a"), 3);
+        EXPECT_FALSE(store.HasKey("doomed"));
+        EXPECT_EQ(raw.Text("PRAGMA user_version"), before);
+        EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'a'"), "1");
+    }
+    EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(std::stoll(before) + 1));
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'a'"), "3");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 's'"), "t");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'f'"), "0.5");
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs WHERE key = 'doomed'"), "0");
+    {
+        KeyValueStore::Batch wipe(store);
+        store.DeleteAll();
+        store.SetInt("k", 7);
+    }
+    {
+        KeyValueStore::Batch cut(store);
+        store.SetInt("late", 9);
+        store.Close();  // closing writes what the open batch holds
+    }
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.GetInt("k"), 7);
+    EXPECT_EQ(store.GetInt("late"), 9);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("s"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
 TEST_F(KeyValueStoreTest, OpenCreatesMissingFolders) {
     const fs::path nested = dir.Path() / "saves" / "slot1" / "prefs.db";
     KeyValueStore store;

@@ -387,6 +387,11 @@ struct KeyValueStore::Impl {
     std::string lastAside;  // where ReplaceWith last moved a damaged store
     long long openedAt = 0;  // the generation the file held when opened
     bool generationWarned = false;
+    // Open batches, and what they hold back: each key's last value, or
+    // nothing for a delete, after a delete of every key when `clearAll`.
+    int batchDepth = 0;
+    std::map<std::string, std::optional<Value>> pending;
+    bool clearAll = false;
 
     enum class Trouble { Broken, Locked, Other };
     struct Failure {
@@ -591,11 +596,14 @@ struct KeyValueStore::Impl {
     // already holds this write, so nothing of the session is lost.
     void Run(sqlite3_stmt* stmt, const char* action, const std::string& key) {
         std::string error;
-        const int rc = Commit(stmt, error);
-        if (rc == SQLITE_OK) {
-            return;
-        }
-        Log::Error(std::string("Saved data ") + path + ": could not " + action + " '" + key + "': " + error);
+        const int rc = Commit([&] { return Step(stmt); }, error);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_OK) Failed(rc, std::string("could not ") + action + " '" + key + "'", error);
+    }
+
+    void Failed(int rc, const std::string& what, const std::string& error) {
+        Log::Error("Saved data " + path + ": " + what + ": " + error);
         if (IsCorruption(rc) && !recovering) {
             recovering = true;
             const std::string file = path;
@@ -604,31 +612,45 @@ struct KeyValueStore::Impl {
         }
     }
 
+    // Writes what the batches held back, in one commit.
+    void Flush() {
+        if (pending.empty() && !clearAll) return;
+        auto held = std::move(pending);
+        const bool all = clearAll;
+        pending.clear();
+        clearAll = false;
+        if (!upsert) return;
+        std::string error;
+        const int rc = Commit(
+            [&] {
+                int result = all ? Step(deleteAll) : SQLITE_OK;
+                for (auto it = held.begin(); result == SQLITE_OK && it != held.end(); ++it) {
+                    sqlite3_stmt* stmt = it->second ? upsert : deleteOne;
+                    BindText(stmt, 1, it->first);
+                    if (it->second) BindValue(stmt, 2, *it->second);
+                    result = Step(stmt);
+                }
+                return result;
+            },
+            error);
+        if (rc != SQLITE_OK) Failed(rc, "could not save " + std::to_string(held.size()) + " keys together", error);
+    }
+
     // Replaces every row with `rows` in one commit.
     bool RewriteAll(const Rows& rows) {
         if (!upsert) return false;
-        const long long next = generation < INT_MAX ? generation + 1 : generation;
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(deleteAll) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-            sqlite3_reset(deleteAll);
-        }
-        for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
-            BindText(upsert, 1, it->first);
-            BindValue(upsert, 2, it->second);
-            rc = sqlite3_step(upsert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-            sqlite3_reset(upsert);
-            sqlite3_clear_bindings(upsert);
-        }
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-        generation = next;
-        NoteGeneration();
-        return true;
+        std::string error;
+        return Commit(
+                   [&] {
+                       int rc = Step(deleteAll);
+                       for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+                           BindText(upsert, 1, it->first);
+                           BindValue(upsert, 2, it->second);
+                           rc = Step(upsert);
+                       }
+                       return rc;
+                   },
+                   error) == SQLITE_OK;
     }
 
     // The store opened at an older generation than the last commit it made
@@ -674,22 +696,28 @@ struct KeyValueStore::Impl {
         Log::Error(what);
     }
 
-    // Runs `stmt` in a transaction that also moves the generation on, then
-    // moves on the count beside the store. SQLITE_OK, or the first failure
-    // (described in `error`), the transaction rolled back.
-    int Commit(sqlite3_stmt* stmt, std::string& error) {
-        const long long next = generation < INT_MAX ? generation + 1 : generation;
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        }
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) error = Describe(db, rc);
+    // Steps a write statement once and readies it for the next use:
+    // SQLITE_OK, or the failing code.
+    static int Step(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Runs `steps` (SQLITE_OK or the failing code) in a transaction that
+    // also moves the generation on, then moves on the count beside the
+    // store. SQLITE_OK, or the first failure (described in `error`), the
+    // transaction rolled back.
+    template <typename Steps>
+    int Commit(Steps&& steps, std::string& error) {
+        const long long next = generation < INT_MAX ? generation + 1 : generation;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = steps();
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
+            error = Describe(db, rc);
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return rc;
         }
@@ -711,6 +739,10 @@ struct KeyValueStore::Impl {
     }
 
     void Save(const std::string& key, const Value& value) {
+        if (batchDepth > 0) {
+            pending.insert_or_assign(key, value);
+            return;
+        }
         if (!upsert) {
             return;
         }
@@ -808,6 +840,7 @@ bool KeyValueStore::ReadOnly() const { return impl_->readOnly; }
 void KeyValueStore::OpenInMemory() { Close(); }
 
 void KeyValueStore::Close() {
+    impl_->Flush();
     impl_->CloseDb();
     impl_->mirror.clear();
     impl_->path.clear();
@@ -845,7 +878,9 @@ bool KeyValueStore::HasKey(const std::string& key) const { return impl_->mirror.
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     impl_->mirror.erase(key);
-    if (impl_->deleteOne) {
+    if (impl_->batchDepth > 0) {
+        impl_->pending.insert_or_assign(key, std::nullopt);
+    } else if (impl_->deleteOne) {
         BindText(impl_->deleteOne, 1, key);
         impl_->Run(impl_->deleteOne, "delete key", key);
     }
@@ -853,9 +888,18 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 
 void KeyValueStore::DeleteAll() {
     impl_->mirror.clear();
-    if (impl_->deleteAll) {
+    if (impl_->batchDepth > 0) {
+        impl_->pending.clear();
+        impl_->clearAll = true;
+    } else if (impl_->deleteAll) {
         impl_->Run(impl_->deleteAll, "delete", "all keys");
     }
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) { ++store_.impl_->batchDepth; }
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.impl_->batchDepth == 0) store_.impl_->Flush();
 }
 
 KeyValueStore& Prefs() {

@@ -70,6 +70,23 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // Holds back the commits of the sets and deletes made while it lives,
+    // and writes them all in one transaction, synced once, as it ends: a
+    // mission's end saves several keys, and each sync costs milliseconds.
+    // Reads see every value at once; a crash before the batch ends loses
+    // what it held. A batch opened inside another joins it, and closing
+    // the store writes what an open batch holds.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
