@@ -1,13 +1,18 @@
 // The driver's UI commands: press buttons, move sliders and dropdowns as a
-// player would, read labels, and send pointer events to an object.
+// player would, read labels, send pointer events to an object, and find the
+// labels of a screen that run into each other or out of their boxes.
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/automation/Automation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
@@ -129,6 +134,70 @@ RIFLEMAN_DRIVER_COMMAND("pointer", [](const Json& cmd) -> Json {
     int reached = ui->SendPointer(go, type, delta);
     if (reached == 0) throw CommandError("object '" + ObjectPath(go) + "' has no enabled pointer handler");
     return reached;
+});
+
+// Where a label's text is drawn, in screen pixels: each line's width at the
+// pixel size the renderer rounds to, the block placed in the label's rect by
+// its alignment. `fits` is false when a line is wider than the rect.
+struct DrawnText {
+    GameObject* go = nullptr;
+    UiRect box;
+    bool fits = true;
+};
+
+DrawnText Place(Text& t) {
+    RectTransform* rt = t.GetComponent<RectTransform>();
+    const UiRect rect = rt->GetWorldRect();
+    const float size = static_cast<float>(std::max(1L, std::lround(static_cast<float>(t.fontSize) * rt->ComputeFrame().scale.y)));
+    float width = 0;
+    int lines = 0;
+    for (size_t from = 0; from <= t.text.size(); ++lines) {
+        size_t end = std::min(t.text.find('\n', from), t.text.size());
+        width = std::max(width, t.font->MeasureWidth(std::string_view(t.text).substr(from, end - from), size));
+        from = end + 1;
+    }
+    const float height = t.font->LineHeight(size) * t.lineSpacing * static_cast<float>(lines);
+    const Vec2 anchor = AnchorPoint(t.alignment);
+    const Vec2 min(rect.min.x + (rect.size.x - width) * anchor.x, rect.min.y + (rect.size.y - height) * anchor.y);
+    return DrawnText{t.gameObject(), UiRect{min, Vec2(width, height)}, width <= rect.size.x + 0.5f};
+}
+
+bool Intersect(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool IsAncestor(GameObject* above, GameObject* go) {
+    for (Transform* t = go->transform()->parent(); t; t = t->parent())
+        if (t->gameObject() == above) return true;
+    return false;
+}
+
+// {"op":"ui.layout","name":"DesktopPanel"}: every shown label on and below
+// the object (with a font and some text) against every other one and every
+// control's rect (buttons, sliders, toggles, dropdowns) but the controls it
+// sits on: {"overlaps": [[A, B], ...], "overflows": [A, ...]}.
+RIFLEMAN_DRIVER_COMMAND("ui.layout", [](const Json& cmd) -> Json {
+    GameObject* root = Automation::RequireObject(cmd);
+    if (!root->activeInHierarchy()) throw CommandError("object '" + ObjectPath(root) + "' is hidden (" + HiddenBy(root) + ")");
+    std::vector<DrawnText> texts;
+    std::vector<Selectable*> controls;
+    for (Text* t : root->GetComponentsInChildren<Text>())
+        if (t->isActiveAndEnabled() && t->font && !t->text.empty() && t->GetComponent<RectTransform>()) texts.push_back(Place(*t));
+    for (Selectable* s : root->GetComponentsInChildren<Selectable>())
+        if (s->isActiveAndEnabled() && s->GetComponent<RectTransform>()) controls.push_back(s);
+    Json overlaps = Json::array(), overflows = Json::array();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& a = texts[i];
+        if (!a.fits) overflows.push_back(ObjectPath(a.go));
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (Intersect(a.box, texts[j].box)) overlaps.push_back(Json::array({ObjectPath(a.go), ObjectPath(texts[j].go)}));
+        for (Selectable* s : controls) {
+            GameObject* c = s->gameObject();
+            if (c != a.go && !IsAncestor(c, a.go) && Intersect(a.box, s->GetComponent<RectTransform>()->GetWorldRect()))
+                overlaps.push_back(Json::array({ObjectPath(a.go), ObjectPath(c)}));
+        }
+    }
+    return Json{{"overlaps", overlaps}, {"overflows", overflows}};
 });
 
 }  // namespace
