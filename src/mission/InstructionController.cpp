@@ -2,7 +2,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/l10n/Localization.h"
 #include "state/GlobalConstant.h"
 
 using namespace rifle;
@@ -27,17 +26,12 @@ void InstructionController::Describe(TypeInfo<InstructionController>& t) {
 }
 
 void InstructionController::Start() {
-    for (const LanguageClips& l : languageclips)
-        if (!Localization::IsKnownLanguage(l.language))
-            Log::Error("InstructionController on " + ObjectPath(gameObject()) + ": no language named '" + l.language + "'");
+    ReportUnknownLanguages(languageclips, "InstructionController on " + ObjectPath(gameObject()));
     InvokeRepeating("PlayInstruction", 6.0f, 12.0f);
 }
 
 const std::vector<AudioClipRef>& InstructionController::Clips() const {
-    const std::string& language = Localization::CurrentLanguage();
-    for (const LanguageClips& l : languageclips)
-        if (l.language == language && !l.clips.empty()) return l.clips;
-    return instructionclip;
+    return ClipsOfLanguage(languageclips, instructionclip);
 }
 
 void InstructionController::PlayInstruction() {

@@ -10,17 +10,17 @@
 
 #include <vector>
 
-#include "mission/LanguageClips.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/l10n/LanguageClips.h"
 
 class InstructionController : public rifle::Component {
 public:
     std::vector<rifle::AudioClipRef> instructionclip;
-    std::vector<LanguageClips> languageclips;
+    std::vector<rifle::LanguageClips> languageclips;
     rifle::Ref<rifle::AudioSource> source;
 
     int playclip = 0;  // the next clip

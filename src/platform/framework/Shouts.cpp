@@ -11,6 +11,8 @@ RIFLEMAN_COMPONENT(Shouts);
 void Shouts::Describe(TypeInfo<Shouts>& t) {
     t.field("alertSounds", &Shouts::alertSounds)
         .field("hitSounds", &Shouts::hitSounds)
+        .field("languageAlertSounds", &Shouts::languageAlertSounds)
+        .field("languageHitSounds", &Shouts::languageHitSounds)
         .field("minInterval", &Shouts::minInterval)
         .field("volume", &Shouts::volume)
         .field("audioSource", &Shouts::audioSource)
@@ -20,10 +22,12 @@ void Shouts::Describe(TypeInfo<Shouts>& t) {
 
 void Shouts::Awake() {
     if (!audioSource) audioSource = GetComponent<AudioSource>();
+    ReportUnknownLanguages(languageAlertSounds, "Shouts on " + ObjectPath(gameObject()));
+    ReportUnknownLanguages(languageHitSounds, "Shouts on " + ObjectPath(gameObject()));
 }
 
-void Shouts::Alert() { Shout(alertSounds, alertTurn_); }
-void Shouts::Hit() { Shout(hitSounds, hitTurn_); }
+void Shouts::Alert() { Shout(ClipsOfLanguage(languageAlertSounds, alertSounds), alertTurn_); }
+void Shouts::Hit() { Shout(ClipsOfLanguage(languageHitSounds, hitSounds), hitTurn_); }
 
 void Shouts::Shout(const std::vector<AudioClipRef>& clips, int& turn) {
     AudioSource* source = audioSource.get();

@@ -6,6 +6,10 @@
 // numbers, which the fights' outcomes hang on), and no shout starts within
 // `minInterval` of the last, so a burst of hits is one cry. The death cry is
 // CharacterDamage's, the taunts NPCAttack's.
+// Each shout speaks the language in force: the language's own list of
+// `languageAlertSounds` / `languageHitSounds` where it has one, else the
+// English `alertSounds` / `hitSounds`, so a change of language is heard from
+// the next shout on.
 
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/l10n/LanguageClips.h"
 
 namespace rifle {
 
@@ -22,6 +27,8 @@ class Shouts : public Component {
 public:
     std::vector<AudioClipRef> alertSounds;
     std::vector<AudioClipRef> hitSounds;
+    std::vector<LanguageClips> languageAlertSounds;
+    std::vector<LanguageClips> languageHitSounds;
     float minInterval = 1.5f;  // seconds of unscaled time between two shouts
     float volume = 1.0f;
     Ref<AudioSource> audioSource;  // found on the object when unset

@@ -1,6 +1,22 @@
-#include "mission/LanguageClips.h"
+#include "platform/l10n/LanguageClips.h"
+
+#include "platform/engine/Log.h"
+#include "platform/l10n/Localization.h"
 
 namespace rifle {
+
+const std::vector<AudioClipRef>& ClipsOfLanguage(const std::vector<LanguageClips>& languages,
+                                                 const std::vector<AudioClipRef>& english) {
+    const std::string& language = Localization::CurrentLanguage();
+    for (const LanguageClips& l : languages)
+        if (l.language == language && !l.clips.empty()) return l.clips;
+    return english;
+}
+
+void ReportUnknownLanguages(const std::vector<LanguageClips>& languages, const std::string& owner) {
+    for (const LanguageClips& l : languages)
+        if (!Localization::IsKnownLanguage(l.language)) Log::Error(owner + ": no language named '" + l.language + "'");
+}
 
 LanguageClips ValueTraits<LanguageClips>::Read(const Json& j, const ValueContext& c) {
     if (!j.is_object()) throw ValueError("expected language clips (object), got " + JsonKind(j));
