@@ -24,10 +24,10 @@ TUNING = [
     # key, price, bulletsPerClip, range (m), spread (deg, scoped for the sniper), fireRate (shots/s)
     ("gun.pistol",  0,     12,  150, 1.2, 4),
     ("gun.smg",     0,     32,  120, 2.4, 13),
-    ("gun.rifle",   3000,  30,  300, 1.0, 9),
-    ("gun.shotgun", 5000,  6,   60,  5.0, 1.2),
-    ("gun.sniper",  8000,  5,   800, 0.0, 0.8),
-    ("gun.mg",      12000, 100, 250, 2.0, 11),
+    ("gun.rifle",   4000,  30,  300, 1.0, 9),
+    ("gun.shotgun", 12000, 6,   60,  5.0, 1.2),
+    ("gun.sniper",  25000, 5,   800, 0.0, 0.8),
+    ("gun.mg",      45000, 100, 250, 2.0, 11),
 ]
 # The four store bars (0..1) from that tuning: against the biggest clip,
 # the longest range and the fastest gun; accuracy falls off with spread.
@@ -89,15 +89,15 @@ def obj(name, comps, children=(), active=True):
 
 
 def image(color=(1, 1, 1, 1), sprite=None, **extra):
-    c = {"type": "Image", "color": list(color)}
+    c = {"type": "Image", "color": color if isinstance(color, str) else list(color)}  # a list or "#rrggbbaa"
     if sprite:
         c["sprite"] = sprite
     c.update(extra)
     return c
 
 
-def label(name, key=None, text="", pos=(0, 0), size=(300, 50), font=28, color=WHITE, align="MiddleCenter"):
-    comps = [rt(pos, size), {"type": "Text", "text": text, "font": FONT, "fontSize": type_step(font),
+def label(name, key=None, text="", pos=(0, 0), size=(300, 50), font=28, color=WHITE, align="MiddleCenter", face=FONT):
+    comps = [rt(pos, size), {"type": "Text", "text": text, "font": face, "fontSize": type_step(font),
                              "alignment": align, "color": list(color), "raycastTarget": False}]
     if key:
         comps.append({"type": "LocalizedText", "key": key})
@@ -129,6 +129,80 @@ def menu_click(name, key, pos, size=(340, 70), **kw):
     return button(name, key, pos, size, [call(MENU, "MainMenu_FPS", "BtnClick", "$name")], **kw)
 
 
+# Cross-promotion (the promo card, the native ad on the quit panel, the
+# more-apps page) and the notice shown when no browser opens a link. The
+# handlers ask the sample catalogue a local server serves
+# (tools/promo/serve-sample-catalogue.py).
+CATALOGUE = "http://127.0.0.1:8765/catalogue.json"
+PROMO = "/Canvas/FirstMenu/PromoWindow"
+NATIVE = "/Canvas/QuitPanel/NativePromo"
+MORE_APPS = "/Canvas/MoreAppsPage"
+
+
+def switch_button(name, key, path, pos, size, show, hide, color=BUTTON, font=22, active=True):
+    return button(name, key, pos, size, [call(path, "PanelSwitch", "Switch")], color=color, font=font, active=active,
+                  comps=[{"type": "PanelSwitch", "show": show, "hide": hide}])
+
+
+def promo_picture(pos, size):
+    # Filled from the catalogue's icon; switched off until one arrives.
+    return obj("PromoImage", [rt(pos, size), {"type": "Image", "enabled": False, "preserveAspect": True, "raycastTarget": False}])
+
+
+def promo_window():
+    return obj("PromoWindow", [rt((-28, -40), (250, 340), (1, 0.5), pivot=(1, 0.5)), image(PANEL)], [
+        label("Title", "promo.title", pos=(0, 140), size=(242, 40), font=18),
+        promo_picture((0, 38), (136, 136)),
+        button("PlayBtn", "promo.play", (-58, -72), (106, 54), [], font=22),
+        switch_button("OkBtn", "promo.ok", PROMO + "/OkBtn", (58, -72), (106, 54), [], [PROMO], color=ACCENT),
+        switch_button("btnMoreApps", "promo.moreapps", PROMO + "/btnMoreApps", (0, -138), (230, 46), [MORE_APPS],
+                      ["/Canvas/FirstMenu"], font=18, active=False),
+    ])
+
+
+def native_promo():
+    return obj("NativePromo", [rt((0, -240), (560, 140)), image(PANEL)], [
+        promo_picture((-205, 0), (112, 112)),
+        label("Title", "promo.title", pos=(40, 30), size=(300, 40), font=22, align="MiddleLeft"),
+        button("PlayBtn", "promo.play", (10, -28), (160, 52), [], font=22),
+        switch_button("crossBtn", "promo.close", NATIVE + "/crossBtn", (250, 40), (44, 44), [], [NATIVE], color=ACCENT,
+                      active=False),
+    ])
+
+
+def more_apps_page():
+    view = obj("AppsView", [rt((0, 6), (820, 430)), image([0.1, 0.12, 0.1, 1]), {"type": "RectMask"},
+                            {"type": "ScrollRect", "content": MORE_APPS + "/AppsView/Content", "horizontal": False}],
+               [obj("Content", [rt((0, -10), (780, 0), (0.5, 1), pivot=(0.5, 1))])])
+    return obj("MoreAppsPage", [rt((0, 0), (900, 620)), image(PANEL)], [
+        label("Title", "moreapps.title", pos=(0, 262), size=(860, 60), font=36),
+        view,
+        switch_button("btnMoreAppsBack", "moreapps.back", MORE_APPS + "/btnMoreAppsBack", (0, -262), (240, 60),
+                      ["/Canvas/FirstMenu"], [MORE_APPS], color=ACCENT),
+    ], active=False)
+
+
+def url_notice():
+    return obj("UrlNotice", [rt((0, 90), (760, 56), (0.5, 0)), image("#202020e6", raycastTarget=False)],
+               [obj("Label", [stretch(), {"type": "Text", "text": "", "font": FONT, "fontSize": 22, "alignment": "MiddleCenter",
+                                          "color": "#ffffff", "raycastTarget": False},
+                              {"type": "LocalizedText", "key": "notice.nobrowser"}])], active=False)
+
+
+def promo_objects():
+    return [
+        {"name": "CrossPromo", "components": [{"type": "SelfCrossPromotionHandler", "configFileUrl": CATALOGUE,
+                                               "PromoImage": PROMO + "/PromoImage", "PlayBtn": PROMO + "/PlayBtn",
+                                               "OkBtn": PROMO + "/OkBtn", "PromoWindow": PROMO}]},
+        {"name": "MoreApps", "components": [
+            {"type": "MoreAppsList", "content": MORE_APPS + "/AppsView/Content", "entryTemplate": "MoreAppsEntry", "entryHeight": 118},
+            {"type": "MoreAppsHandler", "configFileUrl": CATALOGUE, "_moreAppsBtn": PROMO + "/btnMoreApps", "appsList": "/MoreApps"}]},
+        {"name": "NativeAds", "components": [{"type": "NativeAdsHandler", "configFileUrl": CATALOGUE,
+                                              "PromoImage": NATIVE + "/PromoImage", "crossBtn": NATIVE + "/crossBtn",
+                                              "PlayBtn": NATIVE + "/PlayBtn"}]},
+    ]
+
+
 def first_menu():
     # Hidden until the menu starts: the first launch opens the settings alone.
     return obj("FirstMenu", [stretch(), ads_caller("MainMenu")], active=False, children=[
@@ -144,6 +218,7 @@ def first_menu():
         obj("BtnWatchVideoPannel", [rt((-120, -50), (200, 56), (1, 1)), image((0.55, 0.42, 0.1, 1)),
                                     {"type": "Button", "onClick": [call("/Offers", "WatchVideoStore", "BtnClick", "$name")]}],
             [label("Label", "menu.getcoins", "", (0, 0), (200, 56), 22)]),
+        promo_window(),
     ])
 
 
@@ -155,13 +230,15 @@ def settings_panel():
                                                 ("btnHigh", "settings.high", "HighQuailty")])]
     langs = [button("btnLanguage%d" % i, LANGUAGE_KEYS[i], (-110 + (i % 3) * 190, 80 - (i // 3) * 66), (170, 56),
                     [call(S, "Setting", "setlangauge", i)], font=22) for i in range(6)]
-    options = [button("Option%d" % i, None, (0, -50 - i * 46), (280, 44),
+    # The list opens upwards, inside the panel, over the language buttons.
+    options = [button("Option%d" % i, None, (0, 234 - i * 46), (280, 44),
                       [call(S + "/LanguageDropdown", "Dropdown", "Select", i)], color=[0.16, 0.19, 0.16, 1], text=DROPDOWN[i], font=22)
                for i in range(len(DROPDOWN))]
     dropdown = obj("LanguageDropdown", [rt((80, -70), (280, 50)), image([0.16, 0.19, 0.16, 1]),
                                         {"type": "Dropdown", "captionText": S + "/LanguageDropdown/Caption",
                                          "list": S + "/LanguageDropdown/List", "options": DROPDOWN, "value": 0},
-                                        {"type": "LanguageDDController", "dropDown": S + "/LanguageDropdown"}],
+                                        {"type": "LanguageDDController", "dropDown": S + "/LanguageDropdown",
+                                         "otherLanguageCaption": "Français"}],
                    [label("Caption", None, DROPDOWN[0], (0, 0), (280, 50), 24),
                     obj("List", [rt((0, 0), (280, 10))], options, active=False)])
     slider = obj("SoundSlider", [rt((80, -160), (440, 24)), image([0.12, 0.12, 0.12, 1]),
@@ -185,7 +262,8 @@ def settings_panel():
     ]
     return panel("SettingPanel", (960, 620), children, comps=[
         {"type": "Setting", "grahicBtnImage": [S + "/btnLow", S + "/btnMedium", S + "/btnHigh"],
-         "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png"}])
+         "normalImage": "menus/button_normal.png", "pressImage": "menus/button_pressed.png",
+         "languageBtnImage": [S + "/btnLanguage%d" % i for i in range(6)]}])
 
 
 def toggle(name, path, pos, operation):
@@ -279,28 +357,49 @@ def quit_panel():
         label("Question", "quit.question", pos=(0, 60), size=(600, 60), font=32),
         menu_click("btnYes", "quit.yes", (-130, -60), (200, 64)),
         menu_click("btnNo", "quit.no", (130, -60), (200, 64), color=ACCENT),
+        native_promo(),
     ])
 
 
-METAL = [0.22, 0.24, 0.27, 1]
 DARK = [0.12, 0.13, 0.14, 1]
-WOOD = [0.46, 0.30, 0.17, 1]
-# Each gun drawn from blocks: (x, y, w, h, colour) around the display centre.
-SHAPES = [
-    [(20, 30, 220, 46, METAL), (-55, -40, 56, 110, DARK), (10, -10, 40, 30, DARK), (125, 30, 30, 20, DARK)],
-    [(0, 30, 300, 50, METAL), (-30, -40, 40, 100, DARK), (60, -50, 30, 110, DARK), (-170, 30, 60, 34, DARK), (180, 32, 60, 16, DARK)],
-    [(0, 30, 380, 46, METAL), (-60, -30, 40, 90, DARK), (40, -55, 40, 100, DARK), (-240, 15, 110, 56, WOOD), (230, 34, 90, 14, DARK), (20, 65, 120, 18, DARK)],
-    [(30, 40, 400, 30, METAL), (30, 12, 300, 22, WOOD), (-230, 10, 120, 56, WOOD), (-120, -30, 36, 70, DARK)],
-    [(20, 30, 440, 30, METAL), (-50, 72, 180, 34, DARK), (-260, 15, 130, 56, WOOD), (-110, -30, 36, 80, DARK), (260, 32, 80, 12, DARK)],
-    [(0, 30, 420, 56, METAL), (-250, 20, 100, 60, DARK), (-20, -40, 70, 80, WOOD), (80, -30, 40, 80, DARK), (250, 34, 90, 18, DARK), (60, 75, 160, 20, DARK)],
+# The store's guns, shown as their models (models/gun_*.glb) turned by a drag
+# and drawn by the store's own camera into the picture GunView shows; each
+# model's offset (m, along x and z) centres it in that view, at its scale.
+GUN_MODELS = [  # model, offset x, offset z, scale
+    ("gun_pistol", -0.1642, -0.044, 3.4),
+    ("gun_smg", -0.0753, -0.0202, 1.95),
+    ("gun_assault_rifle", -0.2009, -0.0538, 1.3),
+    ("gun_shotgun", -0.2173, -0.0582, 1.25),
+    ("gun_sniper_rifle", -0.2231, -0.0598, 1.1),
+    ("gun_machine_gun", -0.2333, -0.0625, 1.15),
 ]
+STORE_GUN_AT = [0, -500, 0]  # far below the menu, where only the store camera looks
 
 
 def gun_display(i):
     key = GUNS[i][0]
-    parts = [obj("Part%d" % k, [rt((x, y), (w, h)), image(c)]) for k, (x, y, w, h, c) in enumerate(SHAPES[i])]
+    model, x, z, scale = GUN_MODELS[i]
+    mesh = {"name": "Mesh", "layer": "Weapon", "position": [x, 0, z], "rotation": [0, 75, 0], "scale": [scale] * 3,
+            "components": [{"type": "MeshFilter", "mesh": "models/%s.glb#World" % model},
+                           {"type": "MeshRenderer", "materials": [{"name": "Gun", "color": "#ffffff"}]}]}
+    model3d = {"name": "Model3D", "layer": "Weapon", "position": STORE_GUN_AT,
+               "components": [{"type": "ObjectRotateController"}], "children": [mesh]}
     return obj("Gun%d" % i, [rt((-200, 40), (640, 320))],
-               [label("Name", key, pos=(0, 140), size=(600, 50), font=34, color=GOLD)] + parts, active=False)
+               [label("Name", key, pos=(0, 140), size=(600, 50), font=34, color=GOLD), model3d], active=False)
+
+
+def gun_button(i, clicks):
+    # The gun's picture (tools/art/guns) over its name, in a size under the type scale's first step to fit below it.
+    b = button("gunBtn%d" % i, GUNS[i][0], (-525 + i * 210, -290), (196, 64), clicks, color=WHITE,
+               sprite="menus/gunbtn_normal.png", font=18)
+    name = b["children"][0]
+    name["components"][0].update(anchoredPosition=[0, -19], sizeDelta=[196, 26])
+    name["components"][1]["fontSize"] = 15
+    icon = {"name": "Icon", "components": [rt((0, 9), (150, 40)),
+                                           {"type": "Image", "sprite": "menus/icons/%s.png" % GUN_MODELS[i][0],
+                                            "preserveAspect": True, "raycastTarget": False}]}
+    b["children"].insert(0, icon)
+    return b
 
 
 def store_panel():
@@ -315,10 +414,17 @@ def store_panel():
                  obj(field.capitalize() + "BarBack", [rt((480, y), (220, 20)), image(DARK)]),
                  obj(field.capitalize() + "Bar", [rt((480, y), (220, 20)),
                                                   image(ACCENT, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)])]
-    gun_buttons = [button("gunBtn%d" % i, GUNS[i][0], (-525 + i * 210, -290), (196, 64), st("SelectedGun", i),
-                          color=WHITE, sprite="menus/gunbtn_normal.png", font=18) for i in range(len(GUNS))]
+    gun_buttons = [gun_button(i, st("SelectedGun", i)) for i in range(len(GUNS))]
+    view = {"name": "GunView", "components": [rt((-200, 40), (640, 320)), {"type": "Image", "color": "#ffffff", "cameraTexture": "StoreGun"},
+                                              {"type": "PointerRelay", "targets": [P + "/Gun%d" % i for i in range(len(GUNS))]}]}
+    camera = {"name": "StoreCamera", "position": [STORE_GUN_AT[0], STORE_GUN_AT[1] + 0.02, -1.7], "components": [{
+        "type": "Camera", "targetTexture": "StoreGun", "targetSize": [640, 320], "fieldOfView": 28, "nearClipPlane": 0.3,
+        "farClipPlane": 5, "clearFlags": "SolidColor", "backgroundColor": [0.11, 0.13, 0.15, 1],
+        "cullingMask": 1024, "followsFieldOfViewSetting": False}]}  # the Weapon layer alone
+    light = {"name": "StoreLight", "rotation": [35, 40, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1.2}]}
     page = obj("StorePage", [stretch()], [
         obj("DisplayBack", [rt((-200, 40), (660, 340)), image([0, 0, 0, 0.35])]),
+        view,
         label("Title", "store.title", pos=(0, 310), size=(600, 60), font=44, color=GOLD),
         label("CoinsLabel", "store.coins", pos=(400, 310), size=(160, 50), font=24, align="MiddleRight"),
         label("TotalCoins", None, "0", pos=(570, 310), size=(140, 50), font=30, color=GOLD, align="MiddleLeft"),
@@ -331,6 +437,8 @@ def store_panel():
         button("btnBuy", "store.buy", (390, -160), (260, 70), st("Buy"), color=ACCENT, font=30),
         button("btnSelect", "store.select", (390, -160), (260, 70), st("SelectBtn"), color=ACCENT, font=30),
         *gun_buttons,
+        camera,
+        light,
     ])
     no_coins = panel("NoCoinsPanel", (640, 320), [
         label("Title", "nocoins.title", pos=(0, 100), size=(600, 60), font=36, color=GOLD),
@@ -367,6 +475,8 @@ def level_selection():
             levels.append(obj("Level%d" % (lv + 1), [rt((-140 + col * 140, 40 - row * 130), (120, 110)), image(BUTTON),
                                                      {"type": "Button", "interactable": False, "onClick": lc("levelBtnClick", lv)}], [
                 obj("Glow", [rt((0, 0), (132, 122)), image([1, 0.8, 0.2, 0.35])], active=False),
+                # The level's best stars (LevelBests), in a face that has the star.
+                label("Best", None, "", (0, -36), (120, 32), 22, color=[1, 0.84, 0.0, 1], face="fonts/DejaVuSans.ttf"),
                 label("Number", None, str(lv + 1), (0, 0), (120, 110), 48),
                 obj("Lock", [rt((0, 0), (120, 110)), image([0.08, 0.09, 0.08, 0.9], raycastTarget=False)],
                     [obj("Icon", [rt((0, 0), (64, 64)), image(WHITE, "icons/lock.png", raycastTarget=False)])]),
@@ -389,7 +499,10 @@ def level_selection():
                                   {"type": "LevelSelectionController", "levelData": L, "playButton": L + "/btnStartMission",
                                    "weaponMenu": "/Canvas/WeaponPanel", "loadingScreen": "/Canvas/LoadingScreen",
                                    "scrollRect": L + "/ChapterView", "killText": L + "/KillText",
-                                   "levelText": L + "/LevelText", "content": C}], [
+                                   "levelText": L + "/LevelText", "content": C},
+                                  {"type": "ChapterArrows", "selection": L, "left": [L + "/btnLeft", L + "/btnLeft/Label"],
+                                   "right": [L + "/btnRight", L + "/btnRight/Label"]},
+                                  {"type": "LevelBests", "levelData": L}], [
         label("Title", "levels.title", pos=(0, 310), size=(600, 60), font=44, color=GOLD),
         button("btnLevelBack", "levels.back", (-540, 310), (170, 54), lc("BtnBack"), font=22),
         view,
@@ -397,7 +510,7 @@ def level_selection():
         button("btnRight", None, (300, 30), (90, 90), lc("Right"), text=">", font=48),
         label("LevelText", "levels.pick", pos=(-240, -230), size=(360, 50), font=30, color=GOLD, align="MiddleRight"),
         label("KillsLabel", "levels.kills", pos=(40, -230), size=(140, 50), font=24, align="MiddleRight"),
-        label("KillText", None, "", pos=(175, -230), size=(100, 50), font=30, color=GOLD, align="MiddleLeft"),
+        label("KillText", None, "-", pos=(175, -230), size=(100, 50), font=30, color=GOLD, align="MiddleLeft"),
         obj("btnBriefing", [rt((-150, -300), (240, 60)), image(BUTTON),
                             {"type": "Button", "onClick": lc("MissionBtn", 0) + show_objective},
                             {"type": "PanelSwitch", "show": ["/Canvas/ObjectivePanel"], "hide": [L]}],
@@ -524,10 +637,10 @@ def cloud_template(i):
 
 def fps_menu():
     canvas = obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
-                            {"type": "RectTransform"}], [
+                            {"type": "RectTransform"}, {"type": "OpenUrlNotice", "notice": "/Canvas/UrlNotice"}], [
         obj("Background", [stretch(), image(WHITE, MENU_DUNES, raycastTarget=False)]),
         first_menu(), settings_panel(), desktop_panel(), quit_panel(), store_panel(), level_selection(), objective_panel(),
-        offers_panel(), loading_screen()])
+        offers_panel(), loading_screen(), more_apps_page(), url_notice()])
     menu = {"name": "Menu", "components": [{
         "type": "MainMenu_FPS", "weaponPannel": "/Canvas/WeaponPanel", "settingPannel": "/Canvas/SettingPanel",
         "firstMenu": "/Canvas/FirstMenu", "watchVideoPannel": "/Canvas/WatchVideoPanel", "quitPannel": "/Canvas/QuitPanel",
@@ -535,7 +648,7 @@ def fps_menu():
         "menusprite": STORE_PAGE, "bg": "/Canvas/Background",
         "detailsPagePrefix": "https://play.google.com/store/apps/details?id=",
         "developerPage": "https://play.google.com/store/apps/developer?id=Korvane+Games"}]}
-    return {"name": "FPS_Menu", "objects": ad_objects() + [sounds(), menu_music(), menu, offers_controller()] + sky() + [canvas]}
+    return {"name": "FPS_Menu", "objects": ad_objects() + [sounds(), menu_music(), menu, offers_controller()] + sky() + [canvas] + promo_objects()}
 
 
 def ads_test():
