@@ -26,7 +26,8 @@ void ActionCamera::Update() {
     auto* ai = hit.gameObject->GetComponent<AI>();
     if (!character || !ai || !ai->enabled()) return;
     Vec3 from = Camera::main() ? Camera::main()->transform()->position() : t->position();
-    character->ApplyDamage(damage, t->forward(), from, gameObject(), true, false, nullptr, 0.0f);
+    character->ApplyDamage(Blow{.damage = damage, .attackDir = t->forward(), .attackerPos = from, .attacker = gameObject(),
+                                .isPlayer = true});
 }
 
 void ActionCamera::OnCollisionEnter(const Collision&) { gameObject()->SetActive(false); }

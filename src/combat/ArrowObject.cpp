@@ -131,7 +131,8 @@ void ArrowObject::OnCollisionEnter(const Collision& collision) {
     AI* owner = part ? part->owner() : nullptr;
     if (!part || !owner || !owner->enabled()) return;  // a wall, or a body already out of the fight: fly on
     Vec3 from = Camera::main() ? Camera::main()->transform()->position() : transform()->position();
-    part->ApplyDamage(ImpactDamage(), transform()->forward(), from, gameObject(), true, false);
+    part->ApplyDamage(Blow{.damage = ImpactDamage(), .attackDir = transform()->forward(), .attackerPos = from,
+                           .attacker = gameObject(), .isPlayer = true});
     if (auto* body = other->GetComponent<Rigidbody>()) body->SetKinematic(false);
     gameObject()->SetActive(false);
 }

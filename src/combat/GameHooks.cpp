@@ -62,13 +62,13 @@ void InstallGameHooks(FrameworkHooks& h) {
 
     // --- kills and the partner ---
     // A non-lethal blow by the player shows the hit marker.
-    h.onCharacterHurt = [](CharacterDamage&, const DamageInfo& blow) {
+    h.onCharacterHurt = [](CharacterDamage&, const Blow& blow) {
         if (blow.isPlayer) G::isHited = true;
         LevelResults::CountBlow(blow);
     };
     // Every death counts once, whoever dealt it: the partner's towards
     // losing the partner, everyone else's towards the kill target.
-    h.onCharacterDied = [](CharacterDamage& who, const DamageInfo& blow) {
+    h.onCharacterDied = [](CharacterDamage& who, const Blow& blow) {
         LevelResults::CountBlow(blow);
         if (who.CompareTag("NPC")) {
             if (++G::deathCountPartner >= 2) G::isPartnerDie = true;

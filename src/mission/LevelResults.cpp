@@ -52,7 +52,7 @@ float RuleFor(const std::vector<float>& rules, int level, float fallback) {
 }
 }  // namespace
 
-void LevelResults::CountBlow(const DamageInfo& blow) {
+void LevelResults::CountBlow(const Blow& blow) {
     if (!live || !blow.isPlayer || live->recorded || (GamePlay::Instance && GamePlay::Instance->isRunSuccess)) return;
     ++live->hits;
     if (blow.hitBody && blow.hitBody->gameObject()->name == "Head") ++live->headShots;

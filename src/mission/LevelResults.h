@@ -26,7 +26,7 @@
 #include "platform/ui/Text.h"
 
 namespace rifle {
-struct DamageInfo;
+struct Blow;
 }
 
 class LevelResults : public rifle::Component {
@@ -48,7 +48,7 @@ public:
     bool recorded = false;
 
     // A blow by the player that reached a character (the framework hooks).
-    static void CountBlow(const rifle::DamageInfo& blow);
+    static void CountBlow(const rifle::Blow& blow);
     // The stars of a result under a level's rules.
     static int StarsFor(float accuracy, float time, float accuracyGoal, float parTime);
 

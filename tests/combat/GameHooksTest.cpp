@@ -37,7 +37,7 @@ protected:
         FrameworkFixture::TearDown();
     }
     static void Kill(CharacterDamage* c, bool byPlayer = true) {
-        c->ApplyDamage(1000, {0, 0, 1}, {0, 0, 0}, nullptr, byPlayer, false, nullptr, 0);
+        c->ApplyDamage(Blow{.damage = 1000, .isPlayer = byPlayer});
     }
     std::vector<std::pair<const StaticFieldInfo*, Json>> saved_;
 };
@@ -54,9 +54,9 @@ TEST_F(GameHooksTest, PartnerDeathsCountApartFromKillsAndEachDeathOnce) {
     EXPECT_EQ(G::totalKill, 0);
 
     // An explosion nobody owns kills the guard; the blows after it count nothing.
-    Blast({0, 1, 20}, 4, 500, 0, nullptr, false);
+    Blast(Blow{.damage = 500, .attackerPos = {0, 1, 20}}, 4);
     Kill(Get<CharacterDamage>("/Guard"));
-    Blast({0, 1, 20}, 4, 500, 0, nullptr, true);
+    Blast(Blow{.damage = 500, .attackerPos = {0, 1, 20}, .isPlayer = true}, 4);
     EXPECT_EQ(G::totalKill, 1);
     EXPECT_EQ(G::deathCountPartner, 2);
 }
@@ -65,9 +65,9 @@ TEST_F(GameHooksTest, OnlyThePlayersNonLethalBlowsShowTheHitMarker) {
     LoadArena(EnemyObject("Guard", "[0, 0, 10]"));
     auto* c = Get<CharacterDamage>("/Guard");
     G::isHited = false;
-    c->ApplyDamage(10, {0, 0, 1}, {}, nullptr, false, false, nullptr, 0);
+    c->ApplyDamage(Blow{.damage = 10});
     EXPECT_FALSE(G::isHited);
-    c->ApplyDamage(10, {0, 0, 1}, {}, nullptr, true, false, nullptr, 0);
+    c->ApplyDamage(Blow{.damage = 10, .isPlayer = true});
     EXPECT_TRUE(G::isHited);
     G::isHited = false;
     Kill(c);

@@ -54,13 +54,13 @@ TEST_F(PlayerAndPoolTest, ACharacterDiesOnceAndBodyPartsScaleOnlyThePlayersBlows
     int died = 0;
     cd->onDie.AddListener([&] { ++died; });
     auto* head = Get<LocationDamage>("/Guard/Head");
-    head->ApplyDamage(10, {0, 0, 1}, {0, 0, 0}, nullptr, true, false);  // × 3
+    head->ApplyDamage(Blow{.damage = 10, .isPlayer = true});  // × 3
     EXPECT_FLOAT_EQ(cd->hitPoints, 70);
-    head->ApplyDamage(10, {0, 0, 1}, {0, 0, 0}, nullptr, false, false);  // not the player: × 1
+    head->ApplyDamage(Blow{.damage = 10});  // not the player: × 1
     EXPECT_FLOAT_EQ(cd->hitPoints, 60);
-    cd->ApplyDamage(1000, {0, 0, 1}, {0, 0, 0}, nullptr, true, false, nullptr, 0);
-    cd->ApplyDamage(1000, {0, 0, 1}, {0, 0, 0}, nullptr, true, false, nullptr, 0);
-    head->ApplyDamage(10, {0, 0, 1}, {0, 0, 0}, nullptr, true, false);
+    cd->ApplyDamage(Blow{.damage = 1000, .isPlayer = true});
+    cd->ApplyDamage(Blow{.damage = 1000, .isPlayer = true});
+    head->ApplyDamage(Blow{.damage = 10, .isPlayer = true});
     EXPECT_FLOAT_EQ(cd->hitPoints, 0);
     EXPECT_EQ(died, 1);
     EXPECT_TRUE(cd->dead());
@@ -70,7 +70,7 @@ TEST_F(PlayerAndPoolTest, ACharacterDiesOnceAndBodyPartsScaleOnlyThePlayersBlows
 TEST_F(PlayerAndPoolTest, ABodyPartWithoutItsAIOnlyLogs) {
     LoadArena(R"({"name": "Dummy", "components": [{"type": "BoxCollider"}, {"type": "LocationDamage"}]})");
     LogCapture log;
-    Get<LocationDamage>("/Dummy")->ApplyDamage(10, {0, 0, 1}, {0, 0, 0}, nullptr, true, false);
+    Get<LocationDamage>("/Dummy")->ApplyDamage(Blow{.damage = 10, .isPlayer = true});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the body part has no reference to its main AI component"));
 }
 

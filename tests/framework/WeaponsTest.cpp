@@ -1,5 +1,5 @@
 // Guns, the weapon set and blasts without the game's hooks: hitscan damage
-// through body parts, semi-auto against full auto, shotgun pellets, the
+// through body parts, the whole blow handed to the hooks, semi-auto against full auto, shotgun pellets, the
 // magazine and reserve, weapon cycling over the owned list, the C4 hands,
 // the scope from the zoom slider, grenades and chained barrels, the
 // helicopter's own parts, and an enemy's sight.
@@ -8,6 +8,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/framework/Blast.h"
+#include "platform/framework/FrameworkHooks.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Slider.h"
 
@@ -29,6 +31,45 @@ TEST_F(WeaponsTest, HitscanGoesThroughTheBodyPartAndFullAutoKeepsFiring) {
     EXPECT_EQ(rifle_()->bulletsLeft, 0);
     EXPECT_TRUE(cd->dead());
     EXPECT_EQ(rifle_()->shotsFired(), 5);
+}
+
+// The hooks see the blow as it left the gun or the blast, with only the
+// body part's own body, force and multiplier put in.
+TEST_F(WeaponsTest, AShotAndABlastReachTheHooksWhole) {
+    LoadArena(EnemyObject("Guard", "[0, 0, 10]", "Enemy", 0, 1000) + ", " + EnemyObject("Far", "[20, 0, 10]", "Enemy", 0, 1000));
+    std::vector<Blow> seen;
+    const FrameworkHooks saved = Hooks();
+    Hooks().onCharacterHurt = [&](CharacterDamage&, const Blow& b) { seen.push_back(b); };
+    GameObject* me = Obj("/Player");
+    const Vec3 eye = Obj("/Player/Camera")->transform()->position();
+    const Vec3 head = Obj("/Guard/Head")->transform()->position();
+    AimAt(head);
+    Press("Fire");
+    const Vec3 centre{20, 1, 8};
+    Blast(Blow{.damage = 100, .attackerPos = centre, .attacker = me, .isPlayer = true, .bodyForce = 7}, 4);
+    Hooks() = saved;
+
+    ASSERT_EQ(seen.size(), 2u);
+    const Blow& shot = seen[0];
+    EXPECT_FLOAT_EQ(shot.damage, 25 * 3);
+    EXPECT_EQ(shot.attacker, me);
+    EXPECT_TRUE(shot.isPlayer);
+    EXPECT_FALSE(shot.isExplosion);
+    EXPECT_NEAR(glm::length(shot.attackerPos - eye), 0, 1e-4f);
+    EXPECT_GT(glm::dot(shot.attackDir, glm::normalize(head - eye)), 0.999f);
+    EXPECT_EQ(shot.hitBody, Get<Rigidbody>("/Guard/Head"));
+    EXPECT_FLOAT_EQ(shot.bodyForce, Get<LocationDamage>("/Guard/Head")->bodyForce);
+
+    const Blow& blast = seen[1];
+    const Vec3 far = Obj("/Far")->transform()->position();
+    EXPECT_FLOAT_EQ(blast.damage, 100 * (1 - glm::length(far - centre) / 4));
+    EXPECT_EQ(blast.attacker, me);
+    EXPECT_TRUE(blast.isPlayer);
+    EXPECT_TRUE(blast.isExplosion);
+    EXPECT_EQ(blast.attackerPos, centre);
+    EXPECT_GT(glm::dot(blast.attackDir, glm::normalize(far - centre)), 0.999f);
+    EXPECT_TRUE(blast.hitBody == Get<Rigidbody>("/Far/Torso") || blast.hitBody == Get<Rigidbody>("/Far/Head"));
+    EXPECT_FLOAT_EQ(blast.bodyForce, 7);
 }
 
 TEST_F(WeaponsTest, AnEmptyMagazineReloadsFromTheReserveUntilItRunsDry) {
@@ -148,11 +189,14 @@ TEST_F(WeaponsTest, AGrenadeKillsTwoStandingTogetherAndBarrelsSetEachOtherOff) {
                    {"type": "ExplosiveObject", "hitPoints": 30, "radius": 5, "explosionPoolIndex": -1}]},
                  {"name": "FarBarrel", "position": [25, 0.5, 0], "components": [{"type": "CapsuleCollider"},
                    {"type": "ExplosiveObject", "hitPoints": 30, "radius": 5, "explosionPoolIndex": -1}]})");
-    EXPECT_EQ(Blast({0.5f, 0.3f, 10.2f}, 7, 250, 10, Obj("/Player"), true), 2);
+    EXPECT_EQ(Blast(Blow{.damage = 250, .attackerPos = {0.5f, 0.3f, 10.2f}, .attacker = Obj("/Player"), .isPlayer = true,
+                         .bodyForce = 10},
+                    7),
+              2);
     EXPECT_TRUE(Get<CharacterDamage>("/A")->dead());
     EXPECT_TRUE(Get<CharacterDamage>("/B")->dead());
 
-    DealDamage(Obj("/Barrel1"), Blow{40, {1, 0, 0}, {}, nullptr, true, false, 0});
+    DealDamage(Obj("/Barrel1"), Blow{.damage = 40, .attackDir = {1, 0, 0}, .isPlayer = true});
     Seconds(1);
     EXPECT_EQ(Obj("/Barrel1"), nullptr);
     EXPECT_EQ(Obj("/Barrel2"), nullptr);

@@ -96,7 +96,7 @@ RIFLEMAN_DRIVER_COMMAND("damage", [](const Json& cmd) -> Json {
     b.damage = amount;
     b.attacker = attacker;
     b.attackerPos = attacker ? attacker->transform()->position() : go->transform()->position();
-    b.direction = attacker ? glm::normalize(go->transform()->position() - b.attackerPos + Vec3(0, 1e-4f, 0)) : Vec3(0, 0, 1);
+    b.attackDir = attacker ? glm::normalize(go->transform()->position() - b.attackerPos + Vec3(0, 1e-4f, 0)) : Vec3(0, 0, 1);
     b.isPlayer = OptionalBool(cmd, "isPlayer");
     b.isExplosion = OptionalBool(cmd, "isExplosion");
     if (!DealDamage(go, b)) throw CommandError(ObjectPath(go) + " takes no damage (no player, character, body part or explosive)");

@@ -164,6 +164,13 @@ public:
         return addOperation<R, A...>(name, [fn](T* self, auto&&... a) -> R { return (self->*fn)(std::forward<decltype(a)>(a)...); });
     }
 
+    // An operation whose arguments from data are not the C++ call's (a
+    // function of the component that packs them and calls on).
+    template <class R, class... A>
+    TypeInfo& operation(const char* name, R (*fn)(T&, A...)) {
+        return addOperation<R, A...>(name, [fn](T* self, auto&&... a) -> R { return fn(*self, std::forward<decltype(a)>(a)...); });
+    }
+
     template <class V>
     TypeInfo& staticField(const char* name, V* var) {
         desc_.staticFields.push_back(StaticFieldInfo{

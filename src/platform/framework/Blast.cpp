@@ -17,7 +17,8 @@ namespace rifle {
 
 namespace {
 
-// What takes a blow for an object: at most one of these is set.
+// What takes a blow for an object: one of these, or a body part with its
+// character.
 struct Receiver {
     LocationDamage* part = nullptr;
     CharacterDamage* character = nullptr;
@@ -45,35 +46,35 @@ Receiver ReceiverOf(GameObject* go) {
     return r;
 }
 
-}  // namespace
-
-bool DealDamage(GameObject* hit, const Blow& b) {
-    Receiver r = ReceiverOf(hit);
+// The blow to whatever r names (a body part goes to its character itself).
+void Deliver(const Receiver& r, const Blow& b) {
     if (r.part) {
-        r.part->ApplyDamage(b.damage, b.direction, b.attackerPos, b.attacker, b.isPlayer, b.isExplosion);
-        return true;
-    }
-    if (r.character) {
-        Rigidbody* body = nullptr;
-        if (auto* c = hit->GetComponent<Collider>()) body = c->attachedRigidbody();
-        r.character->ApplyDamage(b.damage, b.direction, b.attackerPos, b.attacker, b.isPlayer, b.isExplosion, body, b.force);
-        return true;
-    }
-    if (r.explosive) {
+        r.part->ApplyDamage(b);
+    } else if (r.character) {
+        r.character->ApplyDamage(b);
+    } else if (r.explosive) {
         r.explosive->lastAttacker = b.attacker;
         r.explosive->lastHitByPlayer = b.isPlayer;
         r.explosive->ApplyDamage(b.damage);
-        return true;
-    }
-    if (r.player) {
+    } else if (r.player) {
         r.player->ApplyDamage(b.damage, b.attacker, false);
-        return true;
     }
-    return false;
 }
 
-int Blast(const Vec3& centre, float radius, float damage, float force, GameObject* attacker, bool isPlayer,
-          const GameObject* exclude) {
+}  // namespace
+
+bool DealDamage(GameObject* hit, const Blow& blow) {
+    Receiver r = ReceiverOf(hit);
+    if (!r.part && !r.key()) return false;
+    Blow b = blow;
+    if (!r.part && r.character && !b.hitBody)
+        if (auto* c = hit->GetComponent<Collider>()) b.hitBody = c->attachedRigidbody();
+    Deliver(r, b);
+    return true;
+}
+
+int Blast(const Blow& atCentre, float radius, const GameObject* exclude) {
+    const Vec3 centre = atCentre.attackerPos;
     static std::vector<Collider*> found;
     static std::vector<const void*> done;
     static std::vector<Rigidbody*> pushed;
@@ -92,29 +93,26 @@ int Blast(const Vec3& centre, float radius, float damage, float force, GameObjec
         Rigidbody* body = c->attachedRigidbody();
         if (body && !body->isKinematic() && std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
             pushed.push_back(body);
-            body->AddExplosionForce(force, centre, radius, 1.0f, ForceMode::Impulse);
+            body->AddExplosionForce(atCentre.bodyForce, centre, radius, 1.0f, ForceMode::Impulse);
         }
         Receiver r = ReceiverOf(go);
         const void* key = r.key();
         if (!key || std::find(done.begin(), done.end(), key) != done.end()) continue;
         done.push_back(key);
+        // The whole character takes the blast once, whichever part the sphere met first.
+        r.part = nullptr;
         Component* owner = r.character ? static_cast<Component*>(r.character)
                            : r.explosive ? static_cast<Component*>(r.explosive) : static_cast<Component*>(r.player);
         Vec3 at = owner->transform()->position();
         float d = glm::length(at - centre);
         float falloff = radius > 0 ? std::clamp(1.0f - d / radius, 0.0f, 1.0f) : 1.0f;
         if (falloff <= 0) continue;
-        Vec3 dir = d > 1e-4f ? (at - centre) / d : Vec3(0, 1, 0);
-        Blow b{damage * falloff, dir, centre, attacker, isPlayer, true, force};
-        if (r.character) {
-            r.character->ApplyDamage(b.damage, b.direction, centre, attacker, isPlayer, true, body, force);
-        } else if (r.explosive) {
-            r.explosive->lastAttacker = attacker;
-            r.explosive->lastHitByPlayer = isPlayer;
-            r.explosive->ApplyDamage(b.damage);
-        } else {
-            r.player->ApplyDamage(b.damage, attacker, false);
-        }
+        Blow b = atCentre;
+        b.damage = atCentre.damage * falloff;
+        b.attackDir = d > 1e-4f ? (at - centre) / d : Vec3(0, 1, 0);
+        b.isExplosion = true;
+        b.hitBody = body;
+        Deliver(r, b);
         ++hurt;
     }
     for (AI* ai : AI::All())

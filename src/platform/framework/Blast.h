@@ -8,28 +8,17 @@
 // the edge), pushes bodies and wakes AIs within hearing.
 
 #include "platform/engine/Math.h"
+#include "platform/framework/Blow.h"
 #include "platform/physics/RaycastSkipping.h"  // the damage path casts its rays with it
 
 namespace rifle {
 
 class GameObject;
-class Rigidbody;
-class Transform;
-struct RaycastHit;
-
-struct Blow {
-    float damage = 0;
-    Vec3 direction{0, 0, 1};
-    Vec3 attackerPos{0, 0, 0};
-    GameObject* attacker = nullptr;
-    bool isPlayer = false;
-    bool isExplosion = false;
-    float force = 0;
-};
 
 bool DealDamage(GameObject* hit, const Blow& blow);
-// Returns how many things took damage.
-int Blast(const Vec3& centre, float radius, float damage, float force, GameObject* attacker, bool isPlayer,
-          const GameObject* exclude = nullptr);
+// An explosion centred on atCentre.attackerPos: atCentre.damage at the centre,
+// atCentre.bodyForce the push on every body within radius; isExplosion is
+// set on every blow it deals. Returns how many things took damage.
+int Blast(const Blow& atCentre, float radius, const GameObject* exclude = nullptr);
 
 }  // namespace rifle

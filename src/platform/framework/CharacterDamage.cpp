@@ -22,8 +22,14 @@ void CharacterDamage::Describe(TypeInfo<CharacterDamage>& t) {
         .field("healthBar", &CharacterDamage::healthBar)
         .field("removeTime", &CharacterDamage::removeTime)
         .field("dieSound", &CharacterDamage::dieSound)
-        .operation("ApplyDamage", static_cast<void (CharacterDamage::*)(float, Vec3, Vec3, Ref<GameObject>, bool, bool,
-                                                                         Ref<Rigidbody>, float)>(&CharacterDamage::ApplyDamage));
+        // Data names the blow's values in order.
+        .operation("ApplyDamage", +[](CharacterDamage& self, float damage, Vec3 attackDir, Vec3 attackerPos,
+                                      Ref<GameObject> attacker, bool isPlayer, bool isExplosion, Ref<Rigidbody> hitBody,
+                                      float bodyForce) {
+            self.ApplyDamage(Blow{.damage = damage, .attackDir = attackDir, .attackerPos = attackerPos,
+                                  .attacker = attacker.get(), .isPlayer = isPlayer, .isExplosion = isExplosion,
+                                  .hitBody = hitBody.get(), .bodyForce = bodyForce});
+        });
 }
 
 void CharacterDamage::Start() {
@@ -33,12 +39,7 @@ void CharacterDamage::Start() {
     }
 }
 
-void CharacterDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<GameObject> attacker, bool isPlayer,
-                                  bool isExplosion, Ref<Rigidbody> hitBody, float bodyForce) {
-    ApplyDamage(DamageInfo{damage, attackDir, attackerPos, attacker.get(), isPlayer, isExplosion, hitBody.get(), bodyForce});
-}
-
-void CharacterDamage::ApplyDamage(const DamageInfo& blow) {
+void CharacterDamage::ApplyDamage(const Blow& blow) {
     // The dead take no more blows, so a death is counted once.
     if (hitPoints <= 0) return;
     ++blows_;
@@ -53,7 +54,7 @@ void CharacterDamage::ApplyDamage(const DamageInfo& blow) {
     Die(blow);
 }
 
-void CharacterDamage::Die(const DamageInfo& blow) {
+void CharacterDamage::Die(const Blow& blow) {
     dead_ = true;
     // An animated body plays its death, falling away from the blow: forward
     // when struck from behind. A body with no death to play (or whose

@@ -27,12 +27,10 @@ public:
     float removeTime = 6.0f;        // seconds a body lies before it goes (0: stays)
     AudioClipRef dieSound;
 
-    void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<GameObject> attacker, bool isPlayer,
-                     bool isExplosion, Ref<Rigidbody> hitBody, float bodyForce);
-    void ApplyDamage(const DamageInfo& blow);
+    void ApplyDamage(const Blow& blow);
     bool dead() const { return dead_; }
     // The last blow taken (for flinches and the driver).
-    const DamageInfo& lastBlow() const { return lastBlow_; }
+    const Blow& lastBlow() const { return lastBlow_; }
     int blowsTaken() const { return blows_; }
 
     void Start() override;
@@ -41,10 +39,10 @@ public:
     static void Describe(TypeInfo<CharacterDamage>& t);
 
 private:
-    void Die(const DamageInfo& blow);
+    void Die(const Blow& blow);
 
     bool dead_ = false;
-    DamageInfo lastBlow_;
+    Blow lastBlow_;
     int blows_ = 0;
     float fall_ = 0;       // 0..1 while the body falls over
     Quat standing_ = QuatIdentity();

@@ -76,7 +76,9 @@ void ExplosiveObject::Detonate() {
         if (healthbarPannel) healthbarPannel->SetActive(false);
     }
     if (Hooks().onDetonated) Hooks().onDetonated(*this);
-    Blast(at, radius, explosionDamage, explosionForce, lastAttacker.get(), lastHitByPlayer, gameObject());
+    Blast(Blow{.damage = explosionDamage, .attackerPos = at, .attacker = lastAttacker.get(), .isPlayer = lastHitByPlayer,
+               .bodyForce = explosionForce},
+          radius, gameObject());
     if (destroyOnDetonate && !IsDestroyed()) Destroy(gameObject());
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/framework/Blow.h"
 
 namespace rifle {
 
@@ -26,25 +27,13 @@ class Rigidbody;
 class WeaponBehavior;
 struct RaycastHit;
 
-// One blow to a character, as CharacterDamage::ApplyDamage received it.
-struct DamageInfo {
-    float damage = 0;
-    Vec3 attackDir{0, 0, 1};
-    Vec3 attackerPos{0, 0, 0};
-    GameObject* attacker = nullptr;
-    bool isPlayer = false;     // the player dealt it
-    bool isExplosion = false;
-    Rigidbody* hitBody = nullptr;  // the body part hit, if any
-    float bodyForce = 0;
-};
-
 struct FrameworkHooks {
     // --- characters (enemies and the partner) ---
     // A blow that hurt a character without killing it. Plain: nothing.
-    std::function<void(CharacterDamage&, const DamageInfo&)> onCharacterHurt;
+    std::function<void(CharacterDamage&, const Blow&)> onCharacterHurt;
     // A character died; called exactly once per death, before its onDie
     // event and the framework's own death handling. Plain: nothing.
-    std::function<void(CharacterDamage&, const DamageInfo&)> onCharacterDied;
+    std::function<void(CharacterDamage&, const Blow&)> onCharacterDied;
 
     // --- the player ---
     // The player component woke / is being destroyed. Plain: nothing.

@@ -39,7 +39,8 @@ void Grenade::Explode() {
     const Vec3 at = transform()->position();
     if (explosionPoolIndex >= 0 && ObjectPool::Instance && ObjectPool::Instance->Entry(explosionPoolIndex))
         ObjectPool::Instance->SpawnPooledObj(explosionPoolIndex, at, QuatIdentity());
-    Blast(at, radius, damage, force, thrower.get(), thrownByPlayer, gameObject());
+    Blast(Blow{.damage = damage, .attackerPos = at, .attacker = thrower.get(), .isPlayer = thrownByPlayer, .bodyForce = force},
+          radius, gameObject());
     Destroy(gameObject());
 }
 

@@ -15,7 +15,12 @@ void LocationDamage::Describe(TypeInfo<LocationDamage>& t) {
     t.field("damageMultiplier", &LocationDamage::damageMultiplier)
         .field("bodyForce", &LocationDamage::bodyForce)
         .field("aiComponent", &LocationDamage::aiComponent)
-        .operation("ApplyDamage", &LocationDamage::ApplyDamage);
+        // Data names the blow's values in order.
+        .operation("ApplyDamage", +[](LocationDamage& self, float damage, Vec3 attackDir, Vec3 attackerPos,
+                                      Ref<GameObject> attacker, bool isPlayer, bool isExplosion) {
+            self.ApplyDamage(Blow{.damage = damage, .attackDir = attackDir, .attackerPos = attackerPos,
+                                  .attacker = attacker.get(), .isPlayer = isPlayer, .isExplosion = isExplosion});
+        });
 }
 
 void LocationDamage::Awake() {
@@ -24,8 +29,7 @@ void LocationDamage::Awake() {
 
 AI* LocationDamage::owner() const { return aiComponent.get(); }
 
-void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<GameObject> attacker, bool isPlayer,
-                                 bool isExplosion) {
+void LocationDamage::ApplyDamage(const Blow& blow) {
     AI* ai = owner();
     CharacterDamage* cd = ai ? (ai->characterDamage ? ai->characterDamage.get() : ai->GetComponent<CharacterDamage>()) : nullptr;
     if (!cd) {
@@ -33,11 +37,13 @@ void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos,
                    ": the body part has no reference to its main AI component");
         return;
     }
-    if (isPlayer) damage *= damageMultiplier;
-    Rigidbody* body = GetComponent<Rigidbody>();
-    if (!body)
-        if (auto* c = GetComponent<Collider>()) body = c->attachedRigidbody();
-    cd->ApplyDamage(damage, attackDir, attackerPos, attacker, isPlayer, isExplosion, body, bodyForce);
+    Blow b = blow;
+    if (b.isPlayer) b.damage *= damageMultiplier;
+    b.hitBody = GetComponent<Rigidbody>();
+    if (!b.hitBody)
+        if (auto* c = GetComponent<Collider>()) b.hitBody = c->attachedRigidbody();
+    b.bodyForce = bodyForce;
+    cd->ApplyDamage(b);
 }
 
 }  // namespace rifle

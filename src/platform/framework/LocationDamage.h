@@ -8,6 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
+#include "platform/framework/Blow.h"
 
 namespace rifle {
 
@@ -19,8 +20,8 @@ public:
     float bodyForce = 2.0f;
     Ref<AI> aiComponent;  // the owning AI; found above when unset
 
-    void ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Ref<GameObject> attacker, bool isPlayer,
-                     bool isExplosion);
+    // The blow goes on with the part's body and bodyForce in place of its own.
+    void ApplyDamage(const Blow& blow);
     AI* owner() const;
 
     void Awake() override;

@@ -116,7 +116,7 @@ void NPCAttack::Shoot(GameObject* target) {
     }
     ++hits_;
     Vec3 dir = d > 1e-4f ? (at - from) / d : transform()->forward();
-    DealDamage(target, Blow{damage, dir, from, gameObject(), false, false, 1.0f});
+    DealDamage(target, Blow{.damage = damage, .attackDir = dir, .attackerPos = from, .attacker = gameObject(), .bodyForce = 1.0f});
 }
 
 }  // namespace rifle

@@ -301,8 +301,8 @@ void WeaponBehavior::Hitscan(const Vec3& origin, const Vec3& dir) {
         float span = std::max(1e-3f, falloffEnd - falloffStart);
         f = 1.0f - (1.0f - minDamageFactor) * std::clamp((hit.distance - falloffStart) / span, 0.0f, 1.0f);
     }
-    Blow b{damage * f, dir, origin, p ? p->gameObject() : gameObject(), true, false, force};
-    DealDamage(hit.gameObject, b);
+    DealDamage(hit.gameObject, Blow{.damage = damage * f, .attackDir = dir, .attackerPos = origin,
+                                    .attacker = p ? p->gameObject() : gameObject(), .isPlayer = true, .bodyForce = force});
     if (hit.rigidbody && !hit.rigidbody->isKinematic())
         hit.rigidbody->AddForceAtPosition(dir * force, hit.point, ForceMode::Impulse);
 }
