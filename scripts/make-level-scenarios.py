@@ -3,8 +3,7 @@
 of every mission scene won and lost through the driver alone.
 
 Won: the kill target minus one riflemen go down by the player's blows
-(`damage` with "isPlayer"), on a C4 level the charge's fuse runs out on its
-point (the HUD's C4 counter reads 0 / 1, then 1 / 1), then the crosshair on the last one arms the
+(`damage` with "isPlayer"), then the crosshair on the last one arms the
 bullet-time bullet, the fire button launches it and it plays out in slow
 motion; the success panel, the unlock counter and the coins follow.
 Lost: the level's time runs out with the player hiding (no shot, so nobody
@@ -34,8 +33,6 @@ SCENES = {
     "GamePlay": ("Compound", 2, 2, [("Guard0", [-14, 1, -32]), ("Guard1", None), ("Guard7", None),
                                     ("Guard0", None), ("Guard10", [-20, 1, 0]), ("Guard2", None)]),
 }
-# Levels whose charge must go off before the mission is won: (C4 point id).
-C4_LEVELS = {2: 0, 5: 1}
 # Levels lost by time-out (the rest by blows on the player).
 TIMED_OUT = {"DesertMode": [0], "JungleMode": [1], "GamePlay": [0]}
 
@@ -101,8 +98,8 @@ def won(scene):
     key = f"UnlockChp{chapter}Level"
     balance = OLD_BALANCE
     lines = [f"// {scene} won level by level through the driver alone: the kill target minus one riflemen down by "
-             "the player's blows, on a C4 level the charge's fuse run out on its point, the last by the bullet-time bullet the "
-             f"crosshair arms (it plays out in slow motion), then the success panel, chapter {chapter}'s unlock counter and {PER_KILL} coins a kill on top of the old "
+             "the player's blows, the last by the bullet-time bullet the crosshair arms (it plays out in slow motion), "
+             f"then the success panel, chapter {chapter}'s unlock counter and {PER_KILL} coins a kill on top of the old "
              "balance. Written by scripts/make-level-scenarios.py.",
              c("call", **{"class": "GameData"}, operation="SetCoins", args=[OLD_BALANCE]),
              c("prefs.set", key=key, int=0)]
@@ -114,15 +111,6 @@ def won(scene):
         lines += opening(scene, chapter, level)
         lines += blows(level, others)
         lines.append(c("field", name="MissionUI", component="GamePlay", field="isRunSuccess", expect=False))
-        if level in C4_LEVELS:
-            lines += [
-                c("text", name="TargetC4", expect="1"),
-                c("text", name="TotalC4", expect="0"),
-                c("global", field="c4pointId", value=C4_LEVELS[level]),
-                c("global", field="C4DestroyTime", value=0.01),
-                c("frames", n=3),
-                c("text", name="TotalC4", expect="1"),
-            ]
         if move:
             lines.append(c("transform", name="Player", position=move))
             lines.append(c("frames", n=2))

@@ -26,7 +26,6 @@ void LevelHandler::Describe(TypeInfo<LevelHandler>& t) {
         .field("gameOn", &LevelHandler::gameOn)
         .field("crossHair", &LevelHandler::crossHair)
         .field("story", &LevelHandler::story)
-        .field("targetC4", &LevelHandler::targetC4)
         .field("isTestLevel", &LevelHandler::isTestLevel)
         .field("testLevelNo", &LevelHandler::testLevelNo)
         .field("gameData", &LevelHandler::gameData)
@@ -65,9 +64,6 @@ void LevelHandler::OnEnable() {
     if (GameObject* env = enviornment.get()) env->SetActive(true);
     GlobalConstant::levelTime = 0;
     GlobalConstant::isObjectivePannel = true;
-    // The shared target outlives the scene: a level after a C4 level needs
-    // no charge unless its own entry says so.
-    GlobalConstant::targetc4exploded = 0;
     if (GameObject* rig = startCameFollow.get()) {
         if (auto* follow = rig->GetComponent<FollowTarget>(); follow && hasLevel) follow->target = startPosition[i];
         else if (!follow) Log::Error("LevelHandler: " + ObjectPath(rig) + " has no FollowTarget");
@@ -77,7 +73,6 @@ void LevelHandler::OnEnable() {
     if (GameObject* rig = startCameFollow.get()) rig->SetActive(true);
     if (!hasLevel) return;  // the error above said so; nothing to set up
     GlobalConstant::targetKill = tagetkill[i];
-    if (static_cast<std::size_t>(i) < targetC4.size()) GlobalConstant::targetc4exploded = targetC4[i];
     if (Transform* pose = playerPosition[i].get()) {
         if (Transform* view = fpsMain.get()) view->SetRotation(pose->rotation());
         if (GameObject* p = player.get()) {

@@ -33,9 +33,6 @@ public:
     // The briefing the C4 planting types out, one text per level; a level
     // without one plants at once.
     std::vector<std::string> story;
-    // C4 points each level requires (written to the shared target the HUD
-    // shows and the success test reads); a level without an entry needs none.
-    std::vector<int> targetC4;
 
     // Declared for the scene; the set-up does not use them.
     bool isTestLevel = false;
