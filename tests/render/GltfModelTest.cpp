@@ -203,6 +203,38 @@ TEST(GltfModelTest, OcclusionTextureOnTheSecondUvSetIsTheLightMap) {
     EXPECT_NE(error.find("image 0 (the baked light of material 0): cannot decode the image"), std::string::npos) << error;
 }
 
+// A character's atlas: the base colour texture read through TEXCOORD_0 is
+// the mesh's own texture; a damaged one refuses the file naming it.
+TEST(GltfModelTest, BaseColourTextureIsTheMeshsOwnTexture) {
+    std::string png;
+    const std::uint8_t px[8] = {255, 0, 0, 255, 0, 128, 0, 255};
+    stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
+                           &png, 2, 1, 4, px, 8);
+    auto build = [&](const std::string& image) {
+        GlbBuilder g = GlbBuilder::Arm();
+        g.doc["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] = g.Floats({0, 0, 1, 0, 0, 1}, "VEC2", 2);
+        while (g.bin.size() % 4) g.bin.push_back('\0');
+        g.doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", g.bin.size()}, {"byteLength", image.size()}});
+        g.bin += image;
+        g.doc["images"] = {{{"bufferView", g.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        g.doc["textures"] = {{{"source", 0}}};
+        g.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+        return g;
+    };
+    std::string error;
+    auto model = Parse(build(png), error);
+    ASSERT_TRUE(model) << error;
+    const MeshRef body = model->MeshOf("Body");
+    ASSERT_TRUE(body->baseTexture);
+    EXPECT_EQ(body->baseTexture->width, 2);
+    EXPECT_NEAR(body->baseTexture->GetPixel(1, 0).g, 128 / 255.0f, 1e-6f);
+    EXPECT_FALSE(body->lightmap);
+    EXPECT_EQ(body->uv[1], Vec2(1, 0));
+
+    EXPECT_FALSE(Parse(build(png.substr(0, png.size() / 2)), error));
+    EXPECT_NE(error.find("image 0 (the base colour of material 0): cannot decode the image"), std::string::npos) << error;
+}
+
 class SkinnedSceneTest : public EngineFixture {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 // RIFLEMAN_UPDATE_GOLDEN=1 rewrites the golden picture from this build.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -385,6 +386,46 @@ TEST_F(RendererTest, LightMappedMeshesTakeTheirLightFromTheMap) {
     const std::vector<std::uint8_t> img = Draw(w, h);
     EXPECT_EQ(At(img, w, 20, 20).r, At(img, w, 44, 44).r);
     EXPECT_GT(At(img, w, 20, 20).r, 200);
+}
+
+// A model file's own base texture (a character's atlas) draws where the
+// scene's material names none; a material's texture still wins, and the
+// thermal view's see-through glow stays one flat colour.
+TEST_F(RendererTest, AMeshsOwnTextureDrawsUnlessItsMaterialGivesOne) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -2], "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": "#000000"}]},
+      {"name": "Body", "scale": [2.2, 2.2, 1], "components": [{"type": "MeshFilter", "mesh": "quad"}, {"type": "MeshRenderer", "materials": [{"shader": "Unlit", "color": "#ffffff"}]}]}]})");
+    auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("quad"));
+    mesh->uv.clear();
+    for (const Vec3& v : mesh->vertices) mesh->uv.push_back(Vec2(v.x + 0.5f, v.y + 0.5f));
+    const std::uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, green
+    mesh->baseTexture = Texture::Create("atlas", 2, 1, std::vector<std::uint8_t>(texels, texels + 8));
+    GameObject* body = engine().FindAny("Body");
+    body->GetComponent<MeshFilter>()->mesh = mesh;
+    auto* renderer = body->GetComponent<MeshRenderer>();
+    Frames(1);
+    constexpr int w = 64, h = 64;
+    // Left and right of the middle, each channel to within the filtering's blend.
+    auto expect = [&](std::array<int, 6> want, const char* what) {
+        const std::vector<std::uint8_t> img = Draw(w, h);
+        const Pixel l = At(img, w, 17, 32), r = At(img, w, 47, 32);
+        const std::array<int, 6> got{l.r, l.g, l.b, r.r, r.g, r.b};
+        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(got[i], want[i], 16) << what << ", channel " << i;
+    };
+    expect({255, 0, 0, 0, 255, 0}, "the file's atlas, left texel then right");
+
+    auto own = std::make_shared<Material>();
+    own->shader = "Unlit";
+    const std::uint8_t blue[4] = {0, 0, 255, 255};
+    own->SetMainTexture(Texture::Create("blue", 1, 1, std::vector<std::uint8_t>(blue, blue + 4)));
+    renderer->SetSharedMaterial(own);
+    expect({0, 0, 255, 0, 0, 255}, "the material's texture");
+
+    auto glow = std::make_shared<Material>();
+    glow->shader = "Unlit/SeeThrough";
+    glow->SetColor(Color{1, 1, 1, 1});
+    renderer->SetSharedMaterial(glow);
+    expect({255, 255, 255, 255, 255, 255}, "the see-through glow");
 }
 
 // The sky from six faces: each seen from the inside as a camera at the

@@ -942,7 +942,12 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         Color col = mat ? mat->color() : Color{};
         DrawItem it;
         it.mesh = g;
-        it.texture = mat ? TextureFor(mat->mainTexture()) : whiteTex;
+        it.seeThrough = mat && mat->shader == "Unlit/SeeThrough";
+        // The scene material's texture, else the file's own (a character's
+        // atlas); the see-through glow is flat and takes neither.
+        TextureRef tex = mat ? mat->mainTexture() : nullptr;
+        if (!tex && !it.seeThrough) tex = mesh->baseTexture;
+        it.texture = tex ? TextureFor(tex) : whiteTex;
         it.textured = it.texture != whiteTex;
         // Static meshes with baked light; moving ones (skinned) keep the sun.
         if (!skinned && mesh->lightmap && g->uv2Vbo) it.lightmap = TextureFor(mesh->lightmap);
@@ -951,7 +956,6 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
             it.st = Vec4(o.x, o.y, s.x, s.y);
         }
         it.transparent = col.a < 0.999f;
-        it.seeThrough = mat && mat->shader == "Unlit/SeeThrough";
         it.foliage = mat && (mat->shader == "Foliage" || mat->shader == "Unlit/Cutout") && it.textured && !it.transparent && !skinned;
         if (it.foliage) {
             it.wave = mat->GetVector("_WaveAndDistance");

@@ -185,18 +185,29 @@ Color ColorOf(const std::vector<double>& v, Color fallback) {
     return Color{ToDisplay(fallback.r), ToDisplay(fallback.g), ToDisplay(fallback.b), std::clamp(fallback.a, 0.0f, 1.0f)};
 }
 
-// The baked light of a material: its occlusion texture when that is read
-// through TEXCOORD_1 (all three channels the light), decoded once an image;
-// null for a material without one.
-class Lightmaps {
+// The pictures of a material, each image decoded once: its baked light (the
+// occlusion texture when that is read through TEXCOORD_1, all three
+// channels the light) and its base colour texture (read through
+// TEXCOORD_0); null for a material without one.
+class FileImages {
 public:
-    explicit Lightmaps(const tinygltf::Model& m) : m_(m) {}
-    TextureRef Of(int material) {
+    explicit FileImages(const tinygltf::Model& m) : m_(m) {}
+    TextureRef LightmapOf(int material) {
         const tinygltf::OcclusionTextureInfo& o = m_.materials[static_cast<size_t>(material)].occlusionTexture;
         if (o.index < 0 || o.texCoord != 1) return nullptr;
-        const std::string where = "material " + std::to_string(material) + ": occlusion texture " + std::to_string(o.index);
-        if (o.index >= static_cast<int>(m_.textures.size())) Refuse(where + ": no such texture");
-        const int source = m_.textures[static_cast<size_t>(o.index)].source;
+        return Decode(material, o.index, "occlusion texture", "the baked light");
+    }
+    TextureRef BaseColorOf(int material) {
+        const tinygltf::TextureInfo& b = m_.materials[static_cast<size_t>(material)].pbrMetallicRoughness.baseColorTexture;
+        if (b.index < 0 || b.texCoord != 0) return nullptr;
+        return Decode(material, b.index, "base colour texture", "the base colour");
+    }
+
+private:
+    TextureRef Decode(int material, int index, const char* slot, const char* role) {
+        const std::string where = "material " + std::to_string(material) + ": " + slot + " " + std::to_string(index);
+        if (index >= static_cast<int>(m_.textures.size())) Refuse(where + ": no such texture");
+        const int source = m_.textures[static_cast<size_t>(index)].source;
         if (source < 0 || source >= static_cast<int>(m_.images.size())) Refuse(where + ": no image");
         auto it = decoded_.find(source);
         if (it != decoded_.end()) return it->second;
@@ -204,18 +215,17 @@ public:
         ImageRgba rgba;
         std::string error;
         if (!DecodeImageBytes(img.image.data(), img.image.size(), rgba, error))
-            Refuse("image " + std::to_string(source) + " (the baked light of material " + std::to_string(material) + "): " + error);
-        auto t = Texture::Create(img.name.empty() ? "lightmap" + std::to_string(source) : img.name, rgba.width, rgba.height, std::move(rgba.pixels));
+            Refuse("image " + std::to_string(source) + " (" + role + " of material " + std::to_string(material) + "): " + error);
+        auto t = Texture::Create(img.name.empty() ? "image" + std::to_string(source) : img.name, rgba.width, rgba.height, std::move(rgba.pixels));
         return decoded_[source] = t;
     }
 
-private:
     const tinygltf::Model& m_;
     std::map<int, TextureRef> decoded_;
 };
 
 MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshIndex, int skinIndex, const std::string& nodeName,
-                  Lightmaps& lightmaps) {
+                  FileImages& images) {
     const tinygltf::Mesh& gm = m.meshes[static_cast<size_t>(meshIndex)];
     auto mesh = std::make_shared<Mesh>();
     mesh->name = nodeName;
@@ -271,7 +281,9 @@ MeshRef BuildMesh(const tinygltf::Model& m, const GltfModel& model, int meshInde
             if (pr.material >= static_cast<int>(model.materials.size())) Refuse(where + ": no material " + std::to_string(pr.material));
             factor = model.materials[static_cast<size_t>(pr.material)].baseColor;
             // One light map a mesh: the first primitive's that has one.
-            if (!mesh->lightmap && anyUv2) mesh->lightmap = lightmaps.Of(pr.material);
+            if (!mesh->lightmap && anyUv2) mesh->lightmap = images.LightmapOf(pr.material);
+            // One base texture a mesh, likewise.
+            if (!mesh->baseTexture) mesh->baseTexture = images.BaseColorOf(pr.material);
         }
         const std::uint32_t first = static_cast<std::uint32_t>(mesh->vertices.size());
         if (mesh->vertices.size() + n > (1u << 24)) Refuse(where + ": too many vertices");
@@ -363,8 +375,8 @@ std::string GltfModel::ClipNames() const {
 
 std::shared_ptr<GltfModel> GltfModel::Parse(const std::string& bytes, std::string& error) {
     tinygltf::TinyGLTF loader;
-    // Images are kept as their encoded bytes; only a baked light map is
-    // decoded, when a mesh uses it (a scene material gives the other textures).
+    // Images are kept as their encoded bytes; only a baked light map or a
+    // base colour texture is decoded, when a mesh uses it.
     loader.SetImageLoader(
         [](tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes, int size, void*) {
             image->image.assign(bytes, bytes + std::max(size, 0));
@@ -482,13 +494,13 @@ std::shared_ptr<GltfModel> GltfModel::Parse(const std::string& bytes, std::strin
             skins.push_back(std::move(skin));
         }
         // Meshes, one per node that has one.
-        Lightmaps lightmaps(m);
+        FileImages images(m);
         for (size_t i = 0; i < count; ++i) {
             const tinygltf::Node& gn = m.nodes[i];
             if (gn.mesh < 0) continue;
             if (gn.mesh >= static_cast<int>(m.meshes.size())) Refuse("node " + std::to_string(i) + ": no mesh " + std::to_string(gn.mesh));
             if (gn.skin >= static_cast<int>(m.skins.size())) Refuse("node " + std::to_string(i) + ": no skin " + std::to_string(gn.skin));
-            MeshRef mesh = BuildMesh(m, *model, gn.mesh, gn.skin, model->nodes[i].name, lightmaps);
+            MeshRef mesh = BuildMesh(m, *model, gn.mesh, gn.skin, model->nodes[i].name, images);
             if (gn.skin >= 0 && !mesh->boneIndices.empty()) mesh->skin = skins[static_cast<size_t>(gn.skin)];
             model->nodes[i].mesh = mesh;
         }

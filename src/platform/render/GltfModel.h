@@ -8,8 +8,12 @@
 //   which lightmaps use), COLOR_0, JOINTS_0 and WEIGHTS_0. A node's
 //   primitives are joined into one Mesh; each primitive's material base
 //   colour factor is multiplied into its vertex colours, so a model made of
-//   flat-coloured parts draws in one call. Textures inside the file are not
-//   read: a scene material gives the texture. Materials are listed
+//   flat-coloured parts draws in one call. The first primitive's base
+//   colour texture (on TEXCOORD_0) is the mesh's `baseTexture`, which the
+//   renderer draws where the scene's material names no texture (a
+//   character's atlas); other textures inside the file are not read.
+//   glTF's UVs are taken as they stand (v = 0 at the image's bottom, as
+//   the engine's meshes have them). Materials are listed
 //   (`materials`: base colour, emissive, alpha mode) for callers that want them.
 // - Levels of detail: a node named "N.LOD1" with a mesh on the same skin as
 //   node N's is N's mesh's `lowDetail`, which the renderer draws far away.

@@ -46,6 +46,10 @@ public:
     // 1 = the light of a sun-lit face; drawn on a MeshRenderer in place of
     // the sun and the ambient. Null: lit as usual.
     TextureRef lightmap;
+    // The base colour texture the model file gives (a character's atlas,
+    // read through uv), drawn where the scene's material names no texture
+    // and leaves the vertex colours in (not the see-through glow). Null: none.
+    TextureRef baseTexture;
     // Skinned meshes: up to four joints a vertex (into skin->joints) with
     // weights that add up to 1.
     std::vector<std::array<std::uint8_t, 4>> boneIndices;
