@@ -1,8 +1,10 @@
 """The soldiers: the rifleman in the three maps' colours, the paratrooper
 with his parachute and the partner. Each is one skinned mesh ("Body") on a
 20-joint skeleton (Hips, Spine, Chest, Neck, Head, Shoulder/UpperArm/
-LowerArm/Hand .L/.R, UpperLeg/LowerLeg/Foot .L/.R) built of flat-coloured
-low-poly parts, each bound to its bone, with the clips the game plays:
+LowerArm/Hand .L/.R, UpperLeg/LowerLeg/Foot .L/.R) built of
+low-poly parts, each bound to its bone and coloured from the model's one
+512x512 atlas (atlas.py: a tile per colour painted as cloth, camouflage,
+webbing, helmet, leather or skin, and the face), with the clips the game plays:
 Idle, Walk, Run, Aim, Fire, Reload, Hit, DeathBack, DeathForward, Crouch,
 Descent and Land. The rest pose holds a rifle at low ready, so a gun hung
 on the right hand sits in the hands.
@@ -14,9 +16,14 @@ writes every variant into assets/models/.
 
 import os
 import sys
+import tempfile
+
+import bpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import atlas  # noqa: E402
 import blendkit as bk  # noqa: E402
 
 H = bk.hex_color
@@ -40,6 +47,8 @@ DEFAULT_SKIN = H(0xC8A27A)
 DARK = H(0x1A1A1A)
 HAIR = H(0x3A2A1E)
 LIPS = H(0x8A5444)
+CANOPY = H(0xB8B08C)
+CANOPY_STRIPE = H(0x7C7656)
 
 BONES = [
     ("Hips", None, (0, 0, 0.95), (0, 0, 1.05)),
@@ -127,8 +136,8 @@ def build_body(p, variant, pal):
 
 def parachute(p):
     """The canopy 4.2 m above the feet and its lines, unskinned (node "Parachute")."""
-    canopy = H(0xB8B08C)
-    stripe = H(0x7C7656)
+    canopy = CANOPY
+    stripe = CANOPY_STRIPE
     p.ball((0, 0, 4.2), 2.0, canopy, "", segments=16, rings=10, scale=(1, 1, 0.45), top_only=True)
     p.tube((0, 0, 4.18), (0, 0, 4.26), 2.02, 1.95, stripe, "", 16, caps=False)
     import math
@@ -224,26 +233,75 @@ def clips():
     }
 
 
+# What each colour of a soldier is, for the look of its tile in the atlas.
+KINDS = ("skin", "shirt", "trousers", "vest", "helmet", "boots", "gloves")
+EYE_WHITE = H(0xF0EDE4)
+
+
+def make_atlas(variant, pal):
+    a = atlas.Atlas(variant, seed=sorted(PALETTES).index(variant) + 1)
+    camo = "camo" if variant == "jungle" else "cloth"
+    kind = dict(skin="skin", shirt=camo, trousers=camo, vest="webbing",
+                helmet="helmet" if pal["headgear"] == "helmet" else "cloth", boots="leather", gloves="leather")
+    # Skin first: where the gloves are the skin (the partner's bare hands) it stays skin.
+    a.add(SKIN.get(variant, DEFAULT_SKIN), "skin")
+    for k in KINDS[1:]:
+        a.add(pal[k], kind[k])
+    for c in (DARK, HAIR, LIPS, EYE_WHITE):
+        a.add(c, "plain")
+    if variant == "paratrooper":
+        a.add(CANOPY, "canopy")
+        a.add(CANOPY_STRIPE, "canopy")
+    a.face(SKIN.get(variant, DEFAULT_SKIN), HAIR, stubble=variant != "partner")
+    return a
+
+
+def atlas_material(variant, a, png_path):
+    """One material for the whole model: the atlas as its base colour."""
+    with open(png_path, "wb") as f:
+        f.write(atlas.png_bytes(a.image()))
+    img = bpy.data.images.load(png_path)
+    img.pack()
+    img.name = variant + "_atlas"
+    mat = bpy.data.materials.new(variant)
+    mat.use_nodes = True
+    bsdf = mat.node_tree.nodes.get("Principled BSDF")
+    bsdf.inputs["Roughness"].default_value = 0.9
+    tex = mat.node_tree.nodes.new("ShaderNodeTexImage")
+    tex.image = img
+    mat.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    return mat
+
+
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
     variant, out = argv[0], argv[1]
     pal = PALETTES[variant]
     bk.reset()
     arm = bk.make_armature("Armature", BONES)
+    a = make_atlas(variant, pal)
+    built = []
     # The body near (rounded boxes, finer tubes and balls) and its half
     # for far away ("Body.LOD1", on the same skeleton).
     for node, detail, bevel in (("Body", 1.4, 0.008), ("Body.LOD1", 1.0, 0.0)):
         p = bk.Part(detail, bevel)
         build_body(p, variant, pal)
         print("%s: %d triangles" % (node, p.triangle_count()))
-        p.build(node, arm)
+        built.append((p.build(node, arm), p))
     if variant == "paratrooper":
         c = bk.Part()
         parachute(c)
-        c.build("Parachute")
-    for name, keys in clips().items():
-        bk.make_action(arm, name, keys)
-    bk.export_glb(out)
+        built.append((c.build("Parachute"), c))
+    for obj, p in built:
+        a.apply(obj, p, face_bone="Head", face_color=SKIN.get(variant, DEFAULT_SKIN))
+    with tempfile.TemporaryDirectory() as tmp:
+        mat = atlas_material(variant, a, os.path.join(tmp, variant + "_atlas.png"))
+        for obj, _ in built:
+            obj.data.materials.clear()
+            obj.data.materials.append(mat)
+        for name, keys in clips().items():
+            bk.make_action(arm, name, keys)
+        bk.export_glb(out)
 
 
 main()
