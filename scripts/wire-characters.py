@@ -5,6 +5,7 @@ partner, each a skinned body with its thermal glow, the animator's states,
 hit boxes on their bones and the gun on the right hand. Run from the
 repository root after the models change (tools/art/characters/make)."""
 import json
+import math
 
 T = "scenes/templates/%s.template.json"
 WHITE = "#ffffff"
@@ -110,6 +111,8 @@ GUN_FILES = {"Pistol": "pistol", "SMG": "smg", "AssaultRifle": "assault_rifle", 
              "SniperRifle": "sniper_rifle", "MachineGun": "machine_gun", "GrenadeHand": "grenade"}
 
 
+# How each gun is held in the eye's space (its grip and pitch), as tools/art/guns/guns.py builds it.
+HOLD = json.load(open("tools/art/guns/hold.json"))
 # How far ahead of the grip and how high each gun's muzzle is (tools/art/guns/guns.py).
 MUZZLE = {"Pistol": (0.15, 0.05), "SMG": (0.32, 0.055), "AssaultRifle": (0.62, 0.055), "Shotgun": (0.68, 0.06),
           "SniperRifle": (0.78, 0.055), "MachineGun": (0.75, 0.06), "GrenadeHand": (0.0, 0.05)}
@@ -175,12 +178,15 @@ def wire_player():
             kids.insert(0, view_model(w["name"], GUN_FILES[w["name"]]))
             if w["name"] == "SniperRifle":
                 kids.append({"name": "Hands"})  # the arms are in the view's mesh; hidden with it when scoped
-            # The flash's point at the drawn gun's muzzle (the grip 0.9 m ahead of the eye, 0.26 right, 0.4
-            # down: GRIP in tools/art/guns/guns.py).
+            # The flash's point at the drawn gun's muzzle: from the grip, turned by the gun's pitch
+            # (tools/art/guns/hold.json, as guns.py holds it).
             reach, rise = MUZZLE[w["name"]]
+            grip, pitch = HOLD[GUN_FILES[w["name"]]]["grip"], math.radians(HOLD[GUN_FILES[w["name"]]]["pitch"])
+            up = rise * math.cos(pitch) - reach * math.sin(pitch)
+            ahead = reach * math.cos(pitch) + rise * math.sin(pitch)
             for k in kids:
                 if k["name"] == "Muzzle":
-                    k["position"] = [0.26, round(-0.4 + rise, 3), round(0.9 + reach, 3)]
+                    k["position"] = [grip[0], round(grip[1] + up, 3), round(grip[2] + ahead, 3)]
             w["children"] = kids
             for k in kids:
                 on_weapon_layer(k)

@@ -44,9 +44,30 @@ RED = H(0x9C2E22)
 GLASS = H(0x1E3A4A)
 
 # Where the grip sits in the eye's space (Blender axes: -Y ahead, -X right,
-# Z up): low and right, so the gun takes about the bottom fifth of the view
-# (scripts/wire-characters.py puts the muzzles from the same point).
+# Z up) and the gun's pitch about it (degrees, muzzle down), per gun from
+# hold.json (in the engine's axes): low and right, so the gun takes about
+# the bottom fifth of the view (scripts/wire-characters.py puts the muzzles
+# from the same table). main() sets both for the gun it builds.
+HOLD = json.load(open(os.path.join(HERE, "hold.json")))
 GRIP = (-0.26, -0.9, -0.4)
+PITCH = 0.0
+
+
+def hold(name):
+    g = HOLD[name]["grip"]
+    return (-g[0], -g[2], g[1]), float(HOLD[name]["pitch"])
+
+
+def pitched(v):
+    """A direction or offset from the grip turned by the gun's pitch."""
+    from mathutils import Matrix, Vector
+    return Matrix.Rotation(math.radians(PITCH), 3, 'X') @ Vector(v)
+
+
+def about_grip(p):
+    """A point turned by the gun's pitch about the grip."""
+    d = pitched((p[0] - GRIP[0], p[1] - GRIP[1], p[2] - GRIP[2]))
+    return (GRIP[0] + d.x, GRIP[1] + d.y, GRIP[2] + d.z)
 # Aimed, the grip comes to 0.58 m ahead on the eye's line, the sights (0.1 m
 # over the grip, the sniper's scope 0.13) on the screen's centre.
 AIM_GRIP = (0.0, -0.58, -0.1)
@@ -238,7 +259,7 @@ def arms(p, support, two_handed):
 
 def rig(support, mag):
     g = GRIP
-    return [
+    bones = [
         ("Root", None, g, add(g, (0, -0.05, 0))),
         ("Gun", "Root", g, add(g, (0, -0.05, 0))),
         ("Slide", "Gun", add(g, (0, 0, 0.05)), add(g, (0, -0.05, 0.05))),
@@ -246,6 +267,7 @@ def rig(support, mag):
         ("Arm.R", "Gun", g, add(g, (0, 0.05, -0.05))),
         ("Arm.L", "Root", add(g, support), add(add(g, support), (0, 0.05, -0.05))),
     ]
+    return [(n, parent, about_grip(h), about_grip(t)) for n, parent, h, t in bones]
 
 
 def clips(name, reload_len):
@@ -266,8 +288,10 @@ def clips(name, reload_len):
                      K(0.6, {"Root": (-25, 10, 35)}, (0.06, 0.05, -0.06))]
     # To the eye: the sight line on the screen's centre, in 0.5 s, then held.
     aim_to = (AIM_GRIP[0] - GRIP[0], AIM_GRIP[1] - GRIP[1], AIM_GRIP[2] - GRIP[2] - (0.03 if name == "sniper_rifle" else 0.0))
-    out["Aim"] = [K(0, {}, aim_to), K(1.0, {}, aim_to)]
-    out["AimIn"] = [K(0), K(0.5, {}, aim_to)]
+    # Aimed, the gun comes level again (turned back about the grip).
+    level = {"Root": (-PITCH, 0, 0)} if PITCH else {}
+    out["Aim"] = [K(0, level, aim_to), K(1.0, level, aim_to)]
+    out["AimIn"] = [K(0), K(0.5, level, aim_to)]
     fire = [K(0), K(0.03, {"Gun": (-kick, 0, 0), "Slide": (0, 0, 0)}, (0, 0.0, 0)), K(0.06, {"Gun": (-kick, 0, 0)}),
             K(0.2)]
     out["Fire"] = fire
@@ -319,7 +343,7 @@ def animate(arm, name, reload_len):
         def loc(bone, t, v):
             pb = arm.pose.bones[bone]
             rest = pb.bone.matrix_local.to_quaternion()
-            pb.location = rest.inverted() @ Vector(v)
+            pb.location = rest.inverted() @ pitched(v)  # along the gun as it is held
             pb.keyframe_insert("location", frame=round(t * fps))
         if clip == "Fire":
             loc("Slide", 0.0, (0, 0, 0))
@@ -439,6 +463,8 @@ def strip_png_text(path):
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
     name, out = argv[0], argv[1]
+    global GRIP, PITCH
+    GRIP, PITCH = hold(name)
     bk.reset()
     # The first-person view: gun, arms and rig.
     probe = bk.Part()
@@ -448,6 +474,9 @@ def main():
     view = bk.Part(*VIEW_DETAIL)
     build_gun(name, Gun(view, GRIP))
     arms(view, support, name not in ("pistol", "grenade", "c4") or name == "pistol")
+    if PITCH:
+        from mathutils import Matrix
+        bk.bmesh.ops.rotate(view.bm, cent=GRIP, matrix=Matrix.Rotation(math.radians(PITCH), 3, 'X'), verts=list(view.bm.verts))
     print("View: %d triangles" % view.triangle_count())
     view.build("View", armature)
     # The gun alone at its grip (for soldiers and the store), unskinned, as
