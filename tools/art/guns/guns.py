@@ -299,21 +299,26 @@ def clips(name, reload_len):
     out["Holster"] = [K(0), K(0.3, {"Root": (40, 0, -20)}, (0, 0.05, -0.25))]
     # Reload: the support hand takes the magazine down and out, brings one in (shell by shell for the shotgun).
     r = reload_len
+    # Reloading, a gun held low comes up level to where the pistol is held
+    # (the grip 0.9 m ahead and 0.4 m down), so the magazine's trip shows.
+    up = (0.0, max(0.0, -0.9 - GRIP[1]), max(0.0, -0.4 - GRIP[2]))
+    def lifted(off):
+        return (off[0] + up[0], off[1] + up[1], off[2] + up[2])
     if name == "shotgun":
-        keys = [K(0), K(0.15 * r, {"Root": (8, 0, -20)}, (0, 0, 0.03))]
+        keys = [K(0), K(0.15 * r, {"Root": (8 - PITCH, 0, -20)}, lifted((0, 0, 0.03)))]
         shells = 4
         for i in range(shells):
             t0 = 0.15 * r + i * 0.65 * r / shells
-            keys.append(K(t0 + 0.3 * 0.65 * r / shells, {"Root": (8, 0, -20), "Arm.L": (0, 0, 0)}, (0, 0, 0.03)))
-            keys.append(K(t0 + 0.65 * r / shells, {"Root": (8, 0, -20), "Arm.L": (-10, 0, 0)}, (0, 0, 0.03)))
-        keys += [K(0.85 * r, {"Root": (8, 0, -20)}, (0, 0, 0.03)), K(r)]
+            keys.append(K(t0 + 0.3 * 0.65 * r / shells, {"Root": (8 - PITCH, 0, -20), "Arm.L": (0, 0, 0)}, lifted((0, 0, 0.03))))
+            keys.append(K(t0 + 0.65 * r / shells, {"Root": (8 - PITCH, 0, -20), "Arm.L": (-10, 0, 0)}, lifted((0, 0, 0.03))))
+        keys += [K(0.85 * r, {"Root": (8 - PITCH, 0, -20)}, lifted((0, 0, 0.03))), K(r)]
         out["Reload"] = keys
     elif name in ("grenade", "c4"):
         out["Reload"] = [K(0), K(r)]
     else:
-        tilt = {"Root": (6, 0, -25)}
-        out["Reload"] = [K(0), K(0.15 * r, tilt, (0, 0, 0.02)), K(0.3 * r, tilt, (0, 0, 0.02)),
-                         K(0.45 * r, tilt, (0, 0, 0.02)), K(0.7 * r, tilt, (0, 0, 0.02)), K(0.85 * r, tilt, (0, 0, 0.02)), K(r)]
+        tilt, at = {"Root": (6 - PITCH, 0, -25)}, lifted((0, 0, 0.02))
+        out["Reload"] = [K(0), K(0.15 * r, tilt, at), K(0.3 * r, tilt, at),
+                         K(0.45 * r, tilt, at), K(0.7 * r, tilt, at), K(0.85 * r, tilt, at), K(r)]
     return out, slide_back
 
 
