@@ -194,8 +194,8 @@ def fall(direction):
     mid.update({"Spine": (d * 15, 0, 0), "Head": (d * 20, 0, 0), "UpperArm.R": (0, -30, 0), "UpperArm.L": (0, 30, 0)})
     down = {"Hips": (d * 86, 0, 0), "Spine": (d * 4, 0, 0), "Head": (d * -6 if d > 0 else -10, 0, 15),
             "UpperArm.R": (d * 5, -45, 10), "LowerArm.R": (-d * 88 - 8, 0, 0), "UpperArm.L": (d * 5, 35, -10),
-            "LowerArm.L": (-d * 90 - 8, 0, 0), "UpperLeg.R": (d * 6, 0, -6), "LowerLeg.R": (-d * 12, 0, 0),
-            "UpperLeg.L": (d * 3, 0, 8), "LowerLeg.L": (-d * 20, 0, 0), "Foot.R": (-30 * d, 0, 0), "Foot.L": (-20 * d, 0, 0)}
+            "LowerArm.L": (-d * 90 - 8, 0, 0), "UpperLeg.R": (d * 10, 0, -6), "LowerLeg.R": (-d * 14, 0, 0),
+            "UpperLeg.L": (d * 8, 0, 8), "LowerLeg.L": (-d * 18, 0, 0), "Foot.R": (-30 * d, 0, 0), "Foot.L": (-20 * d, 0, 0)}
     # Lying, the hips are 0.13 m over the ground and a step away from the blow.
     # Each bone turns from its parent's pose: the legs stay in line with the
     # hips (knees a little bent) and the forearms, raised at rest to hold the
