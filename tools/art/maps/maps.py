@@ -33,6 +33,9 @@ import time
 import bpy
 import numpy as np
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import houses  # noqa: E402
+
 ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 ATLAS = 1024      # the boxes' lightmap, texels a side
 TERRAIN_MAP = 512  # the terrain's lightmap
@@ -88,7 +91,8 @@ def static_boxes(template, glb):
         dynamic = dynamic_parent or "Rigidbody" in types or "NavMeshDoor" in types
         mesh = [c.get("mesh") for c in comps if c["type"] == "MeshFilter"]
         boxlike = len(mesh) == 1 and (mesh[0] == "cube" or str(mesh[0]).startswith(glb + "#")) and name != "Terrain"
-        if name and boxlike and "MeshRenderer" in types and not dynamic and not o["name"].startswith("River"):
+        if name and boxlike and "MeshRenderer" in types and not dynamic and not o["name"].startswith("River") \
+                and not name.endswith("_Shell") and not cut_out(o):
             out.append((name, world, o.get("scale", [1, 1, 1])))
         for ch in o.get("children", []):
             walk(ch, world, [] if path is None else path + [o["name"]], dynamic)
@@ -97,8 +101,51 @@ def static_boxes(template, glb):
     return out
 
 
+def cut_out(o):
+    """Whether an object draws a cut-out material (a camouflage net): drawn as it is, not baked."""
+    return any(m.get("shader") == "Foliage" for c in o.get("components", []) if c["type"] == "MeshRenderer"
+               for m in c.get("materials", []))
+
+
+def shells(template, map_name):
+    """(node name, 4x4 world matrix, faces) of each modelled house (houses.py: with a room or shut), in
+    template order."""
+    specs = dict(houses.HOUSES.get(map_name, {}).get("houses", {}))
+    for o in template.get("children", []):
+        if o["name"] in houses.CLOSED.get(map_name, []):
+            specs[o["name"]] = houses.closed_spec(o)
+    out = []
+    for o in template.get("children", []):
+        shell = next((c for c in o.get("children", []) if c["name"] == "Shell"), None)
+        if o["name"] in specs and shell is not None:
+            world = np.eye(4)
+            world[:3, :3] = euler_matrix(o.get("rotation", [0, 0, 0]))
+            world[:3, 3] = o.get("position", [0, 0, 0])
+            out.append((o["name"] + "_Shell", world, houses.shell_faces(specs[o["name"]])))
+    return out
+
+
+def shell_geometry(faces, rects):
+    """A shell's mesh (positions, normals, uv0, uv1, triangles in the house's space) with its faces' lightmap
+    rectangles; each quad's corners bottom left, bottom right, top left, top right as the cube's."""
+    pos, nor, uv0, uv1, tris = [], [], [], [], []
+    for face, r in zip(faces, rects):
+        for corners, uvs, places in face["quads"]:
+            base = len(pos)
+            for p, uv, (a, b) in zip(corners, uvs, places):
+                pos.append(p)
+                nor.append(face["normal"])
+                uv0.append(uv)
+                uv1.append((r[0] + (r[2] - r[0]) * a, r[1] + (r[3] - r[1]) * b))
+            bl, br, tl, tr = base, base + 1, base + 2, base + 3
+            tris += [(bl, tl, tr), (bl, tr, br)]
+    return (np.array(pos, float), np.array(nor, float), np.array(uv0, float), np.array(uv1, float),
+            np.array(tris, np.uint32))
+
+
 def occluders(template):
-    """World boxes of everything else that casts shadow: dynamic bricks and the round canopies (as spheres)."""
+    """World boxes of everything else that casts shadow: dynamic bricks, camouflage nets (their shade
+    under them, as solid sheets) and the round canopies (as spheres)."""
     out = []
 
     def walk(o, parent):
@@ -108,7 +155,8 @@ def occluders(template):
         world = parent @ m
         comps = o.get("components", [])
         mesh = [c.get("mesh") for c in comps if c["type"] == "MeshFilter"]
-        if mesh in (["sphere"], ["cube"]) and any(c["type"] == "Rigidbody" for c in comps) or mesh == ["sphere"]:
+        if mesh in (["sphere"], ["cube"]) and any(c["type"] == "Rigidbody" for c in comps) or mesh == ["sphere"] \
+                or mesh == ["cube"] and cut_out(o):
             out.append((mesh[0], world))
         for ch in o.get("children", []):
             walk(ch, world)
@@ -194,11 +242,15 @@ def terrain_mesh(kind, floor, seed, extent=264.0, cell=6.0):
 
 # ------------------------------------------------------------ lightmap packing
 
-def pack_faces(boxes, size, pad=2):
+def pack_faces(boxes, size, pad=2, extra=()):
     """A rectangle of the atlas per visible face of each box (the bottom faces share one dark
-    corner), with a texel density that fills about half the atlas. Returns per box six
-    (u0, v0, u1, v1) in 0..1 and the density in texels a metre."""
+    corner) and per face of each list in `extra` (the houses' shells: a list of (metres across, up)
+    per shell), with a texel density that fills about half the atlas. Returns per box six
+    (u0, v0, u1, v1) in 0..1, per shell one per face, and the density in texels a metre."""
     faces = []
+    for si, dims in enumerate(extra):
+        for fi, (w, h) in enumerate(dims):
+            faces.append((("shell", si), fi, w, h))
     for bi, (_, world, scale) in enumerate(boxes):
         s = np.abs(scale)
         dims = [(s[0], s[1]), (s[0], s[1]), (s[2], s[1]), (s[2], s[1]), (s[0], s[2]), (s[0], s[2])]
@@ -228,16 +280,15 @@ def pack_faces(boxes, size, pad=2):
         if ok:
             break
         density *= 0.92
-    out = []
     dark = (size - 6 + 0.5, size - 6 + 0.5, size - 3 - 0.5, size - 3 - 0.5)
-    for bi in range(len(boxes)):
-        per = []
-        for fi in range(6):
-            r = rects.get((bi, fi), dark)
-            # half a texel in, so bilinear lookups stay on the face's own texels
-            per.append(((r[0] + 0.5) / size, (r[1] + 0.5) / size, (r[2] - 0.5) / size, (r[3] - 0.5) / size))
-        out.append(per)
-    return out, density
+
+    def uv(r):
+        # half a texel in, so bilinear lookups stay on the face's own texels
+        return ((r[0] + 0.5) / size, (r[1] + 0.5) / size, (r[2] - 0.5) / size, (r[3] - 0.5) / size)
+
+    out = [[uv(rects.get((bi, fi), dark)) for fi in range(6)] for bi in range(len(boxes))]
+    shell_out = [[uv(rects[(("shell", si), fi)]) for fi in range(len(dims))] for si, dims in enumerate(extra)]
+    return out, shell_out, density
 
 
 def cube_geometry(rects):
@@ -341,6 +392,24 @@ def setup_scene(cfg):
     sc.render.bake.use_pass_indirect = True
     sc.render.bake.margin = 2
     return forward
+
+
+ROOM_LIGHT = 4.0  # watts a square metre of room floor: a room a little darker than the shade outside
+
+
+def room_lamp(name, world, spec):
+    """A soft light under a room's ceiling, facing down, so a room reads in the day (its windows alone
+    leave it near black): an area light half the room's size."""
+    w, h, d = spec["size"]
+    inner = (w - 2 * houses.WALL, d - 2 * houses.WALL)
+    lamp = bpy.data.lights.new(name + "_lamp", "AREA")
+    lamp.shape = "RECTANGLE"
+    lamp.size, lamp.size_y = inner[0] * 0.5, inner[1] * 0.5
+    lamp.energy = ROOM_LIGHT * inner[0] * inner[1]
+    ob = bpy.data.objects.new(name + "_lamp", lamp)
+    bpy.context.scene.collection.objects.link(ob)
+    centre = world[:3, :3] @ np.array([0, houses.ceiling(h) - 0.05, 0]) + world[:3, 3]
+    ob.location = tuple(to_blender(centre))  # an area light faces down (-Z) unturned
 
 
 def bake(obs, image):
@@ -455,7 +524,8 @@ def build_map(name, cfg):
     t0 = time.time()
     template = json.load(open(os.path.join(ROOT, "scenes", "templates", cfg["template"] + ".template.json")))
     boxes = static_boxes(template, f"models/{name}_level.glb")
-    rects, density = pack_faces(boxes, ATLAS)
+    rooms = shells(template, name)
+    rects, shell_rects, density = pack_faces(boxes, ATLAS, extra=[[f["size"] for f in faces] for _, _, faces in rooms])
     forward = setup_scene(cfg)
 
     atlas = bpy.data.images.new(name + "_atlas", ATLAS, ATLAS, float_buffer=True)
@@ -467,6 +537,14 @@ def build_map(name, cfg):
         wpos = (world[:3, :3] @ pos.T).T + world[:3, 3]
         box_obs.append(blender_mesh(bname, to_blender(wpos), tris, uv1, atlas))
         geo.append((bname, pos, nor, uv0, uv1, tris))
+    for (sname, world, faces), r in zip(rooms, shell_rects):
+        pos, nor, uv0, uv1, tris = shell_geometry(faces, r)
+        wpos = (world[:3, :3] @ pos.T).T + world[:3, 3]
+        box_obs.append(blender_mesh(sname, to_blender(wpos), tris, uv1, atlas))
+        geo.append((sname, pos, nor, uv0, uv1, tris))
+        room = houses.HOUSES[name]["houses"].get(sname[:-len("_Shell")])
+        if room is not None:
+            room_lamp(sname, world, room)
     tv, tn, tuv0, tuv1, ttris = terrain_mesh(name, cfg["floor"], seed=500 + len(name))
     terrain_ob = blender_mesh("Terrain", to_blender(tv), ttris, tuv1, tmap, smooth=True)
     # what else casts shadow: the bricks of the C4 walls and round canopies
@@ -508,7 +586,7 @@ def build_map(name, cfg):
     glb.mesh_node("Terrain", tv, tn, tuv0, tuv1, ttris, mat_terrain)
     out = os.path.join(ROOT, "assets", "models", name + "_level.glb")
     glb.write(out)
-    print(f"maps: {name}: {len(boxes)} boxes, {density:.2f} texels/m, terrain {len(ttris)} triangles, "
+    print(f"maps: {name}: {len(boxes)} boxes, {len(rooms)} modelled houses, {density:.2f} texels/m, terrain {len(ttris)} triangles, "
           f"reference {ref:.3f}; bake {t2 - t1:.0f} s + {t3 - t2:.0f} s at {SAMPLES} samples, "
           f"{THREADS} threads; {time.time() - t0:.0f} s in all -> {os.path.relpath(out, ROOT)}")
 

@@ -2,9 +2,9 @@
 """The world's materials: tiling textures for the three maps' ground, walls,
 roofs and props (sand, dirt, grass, mud, rock, plaster, mud brick, concrete,
 asphalt, corrugated metal, wood planks, a crate face, canvas, camouflage net,
-leaves, bark) and one facade sheet per map (a wall two bays wide with a door,
-windows and a parapet band) that the houses' boxes wear until they are
-modelled.
+leaves, bark), and one trim sheet per map (tools/art/trimsheet.py's strips:
+outside wall, room walls, floor, shut boards, plinth, frames, cornice) that
+the modelled houses' UVs are laid onto.
 
 Every texture tiles seamlessly (periodic noise, pattern periods that divide
 the tile), with the relief lit from the upper left baked in so flat-lit boxes
@@ -21,6 +21,9 @@ import sys
 import zlib
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import trimsheet  # noqa: E402
 
 ROOT = os.environ.get("RIFLEMAN_ROOT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "textures", "world")
@@ -451,123 +454,75 @@ def bark(n=512):
     return col
 
 
-# ---------------------------------------------------------------- facades
+# ---------------------------------------------------------------- trim sheets
 
-def rect(x, y, x0, y0, x1, y1):
-    """Mask of the rectangle x0..x1, y0..y1 with y measured from the bottom (0..1)."""
-    yb = 1 - y
-    return (x >= x0) & (x < x1) & (yb >= y0) & (yb < y1)
-
-
-def frame_shadow(x, y, x0, y0, x1, y1, depth):
-    """Inside a recess: darker towards its top and left edges (light from the upper left)."""
-    yb = 1 - y
-    d = np.minimum(x - x0, y1 - yb)
-    return smooth(0, depth, d)
+def tile_to(img, w, h):
+    """A periodic tile repeated to w x h texels (rows from the top)."""
+    reps = (-(-h // img.shape[0]), -(-w // img.shape[1]), 1)
+    return np.tile(img, reps)[:h, :w]
 
 
-def facade(n, wall, door_col, window, trim_col, plinth_col, storeys=2, shutter_col=None, door_kind="plank",
-           sill=True, seed=0):
-    """A wall two bays wide (the texture's width), `storeys` high (its height): bay A has the door below
-    and a window above, bay B windows on every storey; a plinth below and a parapet band on top."""
+def floor_tiles(n, base, grout, seed, planks=False):
+    """One floor tile (a square of n texels, half a metre), its grout or plank gap on two edges so tiles
+    repeat seamlessly: laid flags, or two planks running across."""
     rng = np.random.default_rng(seed)
     x, y = grid(n)
-    col = wall.copy()
-    yb = 1 - y
-    band = 1.0 / storeys
-    # plinth and parapet band
-    plinth = yb < 0.06
-    col = np.where(plinth[:, :, None], plinth_col, col)
-    top = yb > 0.95
-    col = np.where(top[:, :, None], trim_col * 1.05, col)
-    col *= np.where((yb > 0.94) & (yb < 0.95), 0.7, 1.0)[:, :, None]
-    col *= np.where((yb > 0.06) & (yb < 0.075), 0.75, 1.0)[:, :, None]
-    # a storey line
-    for s in range(1, storeys):
-        line = np.abs(yb - s * band) < 0.008
-        col = np.where(line[:, :, None], trim_col * 0.95, col)
-
-    def window_at(cx, s):
-        w, h = 0.09, band * 0.42
-        y0 = s * band + band * 0.3
-        x0, x1, y1 = cx - w, cx + w, y0 + h
-        outer = rect(x, y, x0 - 0.018, y0 - 0.02, x1 + 0.018, y1 + 0.018)
-        inner = rect(x, y, x0, y0, x1, y1)
-        nonlocal col
-        col = np.where(outer[:, :, None], trim_col, col)
-        pane = window * (0.7 + 0.6 * smooth(y1, y0, yb))[:, :, None] * frame_shadow(x, y, x0, y0, x1, y1, 0.02)[:, :, None]
-        # glazing bars
-        bars = (np.abs(x - cx) < 0.005) | (np.abs(yb - (y0 + h * 0.55)) < 0.005)
-        pane = np.where(bars[:, :, None], trim_col * 0.8, pane)
-        col = np.where(inner[:, :, None], pane, col)
-        if sill:
-            s_mask = rect(x, y, x0 - 0.03, y0 - 0.035, x1 + 0.03, y0 - 0.012)
-            col = np.where(s_mask[:, :, None], trim_col * 1.1, col)
-            under = rect(x, y, x0 - 0.03, y0 - 0.05, x1 + 0.03, y0 - 0.035)
-            col = np.where(under[:, :, None], col * 0.75, col)
-        if shutter_col is not None:
-            for sx0, sx1 in ((x0 - 0.075, x0 - 0.02), (x1 + 0.02, x1 + 0.075)):
-                sh = rect(x, y, sx0, y0 - 0.01, sx1, y1 + 0.01)
-                slats = 0.85 + 0.15 * np.sin(2 * np.pi * yb * 90)
-                col = np.where(sh[:, :, None], shutter_col[None, None, :] * slats[:, :, None], col)
-
-    # bay A (left half): door, then windows above
-    dcx, dw, dh = 0.25, 0.085, min(band * 0.8, 0.36)
-    door_frame = rect(x, y, dcx - dw - 0.02, 0.0, dcx + dw + 0.02, dh + 0.02)
-    door = rect(x, y, dcx - dw, 0.0, dcx + dw, dh)
-    col = np.where(door_frame[:, :, None], trim_col, col)
-    grain = fbm(n, 8, 3, rng, cells_y=2)
-    if door_kind == "plank":
-        boards = 0.85 + 0.15 * np.sin(2 * np.pi * (x - dcx) / (dw / 2.5))
-    else:  # steel: panels
-        boards = 0.95 - 0.12 * (np.abs(yb - dh * 0.5) < 0.004) - 0.12 * (np.abs(x - dcx) < 0.003)
-    dcol = door_col[None, None, :] * ((0.85 + 0.2 * grain) * boards)[:, :, None]
-    dcol *= frame_shadow(x, y, dcx - dw, 0, dcx + dw, dh, 0.02)[:, :, None]
-    handle = (np.abs(x - (dcx + dw * 0.7)) < 0.008) & (np.abs(yb - dh * 0.45) < 0.012)
-    dcol = np.where(handle[:, :, None], np.array([0.15, 0.14, 0.12])[None, None, :], dcol)
-    col = np.where(door[:, :, None], dcol, col)
-    step = rect(x, y, dcx - dw - 0.04, 0.0, dcx + dw + 0.04, 0.012)
-    col = np.where(step[:, :, None], plinth_col * 1.15, col)
-    for s in range(1, storeys):
-        window_at(dcx, s)
-    # bay B (right half): windows on every storey
-    for s in range(storeys):
-        window_at(0.75, s)
-    # grime under the parapet and rising damp above the plinth
-    grime = smooth(0.8, 0.95, yb) * 0.12 + smooth(0.2, 0.06, yb) * 0.15 * fbm(n, 16, 3, rng)
-    col *= (1 - grime)[:, :, None]
-    return col
+    broad = fbm(n, 2, 4, rng)
+    fine = fbm(n, 16, 2, rng)
+    if planks:
+        gap = smooth(0.03, 0.0, np.minimum((y * 2) % 1, 1 - (y * 2) % 1))
+        grain = np.sin(2 * np.pi * (6 * y + 2 * fbm(n, 2, 3, rng, cells_y=8)))
+        v = (0.85 + 0.1 * grain + 0.1 * (broad - 0.5)) * (1 - 0.6 * gap)
+        return shade(hexc(base), v)
+    edge = smooth(0.03, 0.0, np.minimum(np.minimum(x, 1 - x), np.minimum(y, 1 - y)))
+    v = (0.82 + 0.22 * (broad - 0.5) + 0.08 * (fine - 0.5)) * relief(broad - edge, 1.0)
+    return mix(shade(hexc(base), v), shade(hexc(grout), 0.9 + 0.1 * fine), edge)
 
 
-def facade_desert(n=1024):
-    wall = plaster(n, "CBB08A", 201)
-    return facade(n, wall, hexc("3E7C7A"), hexc("2A2622"), hexc("E0CDA6"), hexc("A9825A") * 0.9,
-                  storeys=2, shutter_col=hexc("3E7C7A"), seed=202)
+def trim_sheet(wall, interior, floor, panel, plinth, frame, cornice):
+    """The strips, top to bottom of the image as trimsheet.STRIPS lays them out; each argument is a tile
+    repeated across (and, for the tiling strips, its height a whole number of periods)."""
+    size = trimsheet.SIZE
+    out = np.zeros((size, size, 3))
+    for name, tile in (("wall", wall), ("interior", interior), ("floor", floor), ("panel", panel), ("plinth", plinth),
+                       ("frame", frame), ("cornice", cornice)):
+        r0, r1 = trimsheet.rows(name)
+        out[r0:r1] = tile_to(tile, size, r1 - r0)
+    # a shadow line where each trim meets the next strip, as a cut edge would show
+    for name in ("plinth", "frame", "cornice"):
+        r0, r1 = trimsheet.rows(name)
+        out[r0:r0 + 3] *= 0.7
+        out[r1 - 3:r1] *= 0.8
+    return out
 
 
-def facade_jungle(n=1024):
-    """A timber hut: planks standing up, one storey, a tin roof edge at the top."""
-    planks = np.transpose(wood_planks(n, "7A5A34", 203, planks=16), (1, 0, 2))
-    col = facade(n, planks, hexc("4A3A2A"), hexc("1A1E16"), hexc("5C4630"), hexc("5A4632"),
-                 storeys=1, shutter_col=hexc("2F4E6B"), sill=False, seed=204)
-    x, y = grid(n)
-    eave = (1 - y) > 0.9
-    col = np.where(eave[:, :, None], corrugated(n, "6D7378", 205) * 0.9, col)
-    return col
+def trim_desert():
+    """Warm plaster outside, pale plaster rooms, terracotta flags, teal boarded doors and shutters, a mud-brick
+    plinth, teal-painted wood frames, a pale cornice."""
+    return trim_sheet(plaster(512, "CBB08A", 211), plaster(192, "E0D2B6", 212), floor_tiles(128, "A8684A", "7E6A52", 213),
+                      wood_planks(512, "3E7C7A", 216, planks=8)[:64],
+                      mud_brick(512)[:64] * 0.85, wood_planks(512, "3E7C7A", 214, planks=16)[:32],
+                      plaster(512, "E0CDA6", 215)[:32])
 
 
-def facade_compound(n=1024):
-    """A block of the compound: cast concrete, steel door with hazard stripes, barred windows."""
-    wall = concrete(n, 206)
-    col = facade(n, wall, hexc("6D7378"), hexc("1E2226"), hexc("7E8084"), hexc("55565A"),
-                 storeys=2, door_kind="steel", seed=207)
-    x, y = grid(n)
-    yb = 1 - y
-    stripe = rect(x, y, 0.13, 0.37, 0.37, 0.41)
-    hz = (np.floor((x + yb) * 60) % 2) == 0
-    col = np.where((stripe & hz)[:, :, None], hexc("D8A93A")[None, None, :], col)
-    col = np.where((stripe & ~hz)[:, :, None], np.array([0.12, 0.12, 0.12])[None, None, :], col)
-    return col
+def trim_jungle():
+    """Standing planks outside, lighter planks in the rooms, a plank floor, dark boarded doors and shutters,
+    a stone plinth, dark timber frames, a tin eave."""
+    return trim_sheet(np.transpose(wood_planks(512, "7A5A34", 221, planks=8), (1, 0, 2)),
+                      np.transpose(wood_planks(192, "9A7A50", 222, planks=3), (1, 0, 2)),
+                      floor_tiles(128, "6E5232", "3A2C1C", 223, planks=True), wood_planks(512, "5A4630", 226, planks=8)[:64],
+                      stone_block(512)[:64],
+                      wood_planks(512, "4A3A2A", 224, planks=16)[:32],
+                      corrugated(512, "6D7378", 225)[:32])
+
+
+def trim_compound():
+    """Cast concrete outside, painted block rooms, concrete floor slabs, ribbed steel doors and shutters, a dark
+    concrete plinth, steel frames, a light concrete coping."""
+    steel = corrugated(512, "5A5E62", 234)[:32]
+    return trim_sheet(concrete(512, 231), plaster(192, "C4C8C0", 232), floor_tiles(128, "8E8E88", "6A6A66", 233),
+                      np.transpose(corrugated(512, "6D7378", 237), (1, 0, 2))[:64],
+                      concrete(512, 235)[:64] * 0.7, steel, concrete(512, 236)[:32] * 1.1)
 
 
 def barrier(n=512):
@@ -602,7 +557,7 @@ MATERIALS = {
     "concrete": concrete, "asphalt": asphalt, "metal_corrugated": corrugated, "wood_planks": wood_planks,
     "crate": crate, "canvas": canvas, "camo_net": camo_net, "leaves": leaves, "bark": bark,
     "barrier": barrier, "container": container,
-    "facade_desert": facade_desert, "facade_jungle": facade_jungle, "facade_compound": facade_compound,
+    "trim_desert": trim_desert, "trim_jungle": trim_jungle, "trim_compound": trim_compound,
 }
 
 
