@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BenchEngine.h"
+#include "MissionFrame.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Value.h"
 #include "mission/GamePlay.h"
@@ -15,9 +16,6 @@
 #include "platform/engine/TypeInfo.h"
 #include "platform/framework/AI.h"
 #include "platform/framework/FPSPlayer.h"
-#include "platform/framework/ObjectPool.h"
-#include "platform/framework/PlayerWeapons.h"
-#include "platform/framework/WeaponBehavior.h"
 #include "platform/render/ParticleWorld.h"
 #include "platform/engine/GameObject.h"
 #include "state/GlobalConstant.h"
@@ -75,18 +73,7 @@ void BM_MissionFrameLargestLevel(benchmark::State& state, const char* scene, boo
     double live = 0;
     for (auto _ : state) {
         if (player) player->hitPoints = player->maximumHitPoints;
-        if (effects && player) {
-            if (PlayerWeapons* w = player->GetComponentInChildren<PlayerWeapons>())
-                for (WeaponBehavior* gun : w->gameObject()->GetComponentsInChildren<WeaponBehavior>())
-                    if (gun->isActiveAndEnabled()) {
-                        gun->bulletsLeft = gun->bulletsPerClip;
-                        gun->Fire();
-                    }
-            if (frame % 60 == 0 && ObjectPool::Instance) {
-                const Transform* t = player->transform();
-                ObjectPool::Instance->SpawnPooledObj(18, t->position() + t->forward() * 12.0f, QuatIdentity());
-            }
-        }
+        if (effects && player) missionframe::FireAndExplode(*player, frame);
         engine->Frame(1.0f / 60.0f);
         if (ParticleWorld* pw = GetSystem<ParticleWorld>()) live += pw->liveParticles();
         ++frame;

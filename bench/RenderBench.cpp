@@ -14,22 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/Automation.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "MissionFrame.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Template.h"
+#include "platform/framework/AI.h"
+#include "platform/framework/NPCAttack.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/TypeInfo.h"
-#include "platform/framework/AI.h"
-#include "platform/framework/FPSPlayer.h"
-#include "platform/framework/NPCAttack.h"
-#include "platform/framework/ObjectPool.h"
-#include "platform/framework/PlayerWeapons.h"
-#include "platform/framework/WeaponBehavior.h"
 
 namespace {
 
@@ -65,15 +56,11 @@ GlRenderer* Renderer() {
 void BM_FirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        Log::SetEcho(false);
-        Application::SetHeadless(true);
-        EngineOptions o;
-        o.useDataDir = false;
-        Engine engine(o);
+        auto engine = missionframe::MakeHeadlessEngine();
         std::string error;
         const std::string menu = SceneManager::SceneNameAt(1).empty() ? SceneManager::SceneNameAt(0) : SceneManager::SceneNameAt(1);
-        engine.LoadSceneFileNow(engine.ScenePath(menu), SceneManager::BuildIndexOf(menu), &error);
-        engine.Frame(1.0f / 60.0f);
+        engine->LoadSceneFileNow(engine->ScenePath(menu), SceneManager::BuildIndexOf(menu), &error);
+        engine->Frame(1.0f / 60.0f);
         GlRenderer* r = Renderer();
         if (!r) {
             state.SkipWithError("no OpenGL");
@@ -93,20 +80,10 @@ void BM_MissionFrame(benchmark::State& state) {
     // 1: an explosion 12 m ahead every second and four guns firing (the
     // player's, and three riflemen's flashes and tracers at their rate).
     const bool effects = state.range(1) != 0;
-    Log::SetEcho(false);
-    Application::SetHeadless(true);
-    Automation::SetFrameTime(1.0f / 60.0f);
-    EngineOptions o;
-    o.useDataDir = false;
-    Engine engine(o);
-    for (const char* line : {R"({"op":"global","field":"currentChapterPlay","value":1})", R"({"op":"global","field":"selectedlevel","value":5})",
-                             R"({"op":"load","scene":"JungleMode"})", R"({"op":"frames","n":2})", R"({"op":"click","name":"btnStart"})",
-                             R"({"op":"frames","n":30})"}) {
-        Json reply = Automation::Execute(Json::parse(line));
-        if (!reply.value("ok", false)) {
-            state.SkipWithError(("mission set-up: " + reply.dump()).c_str());
-            return;
-        }
+    auto engine = missionframe::MakeHeadlessEngine();
+    if (const std::string error = missionframe::StartLargestLevel(30); !error.empty()) {
+        state.SkipWithError(("mission set-up: " + error).c_str());
+        return;
     }
     GlRenderer* r = Renderer();
     if (!r) {
@@ -129,15 +106,8 @@ void BM_MissionFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         if (effects && player) {
-            if (PlayerWeapons* w = player->GetComponentInChildren<PlayerWeapons>())
-                for (WeaponBehavior* gun : w->gameObject()->GetComponentsInChildren<WeaponBehavior>())
-                    if (gun->isActiveAndEnabled()) {
-                        gun->bulletsLeft = gun->bulletsPerClip;
-                        gun->Fire();
-                    }
+            missionframe::FireAndExplode(*player, frame);
             const Transform* t = player->transform();
-            if (frame % 60 == 0 && ObjectPool::Instance)
-                ObjectPool::Instance->SpawnPooledObj(18, t->position() + t->forward() * 12.0f, QuatIdentity());
             if (frame % 8 == 0)
                 for (Transform* s : shooters) {
                     const Vec3 from = s->position() + Vec3(0, 1.4f, 0);
@@ -146,7 +116,7 @@ void BM_MissionFrame(benchmark::State& state) {
                 }
         }
         ++frame;
-        engine.Frame(1.0f / 60.0f);
+        engine->Frame(1.0f / 60.0f);
         r->RenderOffscreen(kWidth, kHeight);
         r->Finish();
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());

@@ -21,10 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/automation/Automation.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "MissionFrame.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Screenshot.h"
@@ -34,19 +31,10 @@ using namespace rifle;
 namespace {
 
 TEST(GlesPictureTest, AMissionFrameDrawsTheSameThroughOpenGl33AndOpenGlEs30) {
-    Log::SetEcho(false);
-    Application::SetHeadless(true);
-    Automation::SetFrameTime(1.0f / 60.0f);
-    EngineOptions o;
-    o.useDataDir = false;
-    Engine engine(o);
+    auto engine = missionframe::MakeHeadlessEngine();
     // The jungle's largest level: riflemen (skinned), the helicopter, water, shadows.
-    for (const char* line : {R"({"op":"global","field":"currentChapterPlay","value":1})", R"({"op":"global","field":"selectedlevel","value":5})",
-                             R"({"op":"load","scene":"JungleMode"})", R"({"op":"frames","n":2})", R"({"op":"click","name":"btnStart"})",
-                             R"({"op":"frames","n":20})"}) {
-        const Json reply = Automation::Execute(Json::parse(line));
-        ASSERT_TRUE(reply.value("ok", false)) << line << ": " << reply.dump();
-    }
+    const std::string error = missionframe::StartLargestLevel(20);
+    ASSERT_EQ(error, "");
     constexpr int w = 320, h = 180;
     const int level = QualitySettings::GetQualityLevel();
     std::vector<std::uint8_t> pictures[2][3];
