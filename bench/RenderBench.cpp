@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,14 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["particles"] = r->stats().particles;
     state.counters["peakMB"] = PeakMegabytes();
     state.SetLabel(QualityProfileFor(quality).name);
+    // RIFLEMAN_BENCH_PICTURES=DIR: the last frame measured, as a PNG, to see what was drawn.
+    if (const char* dir = std::getenv("RIFLEMAN_BENCH_PICTURES")) {
+        std::vector<std::uint8_t> rgba;
+        r->RenderToPixels(kWidth, kHeight, rgba);
+        std::string error;
+        const std::string file = std::string(dir) + "/mission_frame_q" + std::to_string(quality) + (effects ? "_busy" : "") + ".png";
+        if (!Screenshot::WritePng(file, kWidth, kHeight, rgba, error)) state.SkipWithError(error.c_str());
+    }
     QualitySettings::SetQualityLevel(oldQuality);
 }
 // No window: render into an offscreen framebuffer of the same size.
