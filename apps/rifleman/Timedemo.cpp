@@ -184,8 +184,9 @@ void TimedemoReplay::BeforeFrame(bool playing, double now) {
     Pose(path_.At(now - t0_));
 }
 
-void TimedemoReplay::FrameDrawn(double seconds, double now) {
+void TimedemoReplay::FrameDrawn(double seconds, double now, int programsBuilt) {
     if (!started_ || done()) return;
+    builtInPlay_ += programsBuilt;
     if (warm_ < kWarmupFrames) {
         ++warm_;
         return;

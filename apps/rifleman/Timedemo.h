@@ -78,7 +78,10 @@ public:
     void SelectLevel() const;
     // `playing`: the mission's controls are up and time runs.
     void BeforeFrame(bool playing, double unscaledNow);
-    void FrameDrawn(double seconds, double unscaledNow);
+    // `programsBuilt`: shader programs the renderer built for the frame
+    // (RenderStats); those from the start on, warm-up frames too, are counted.
+    void FrameDrawn(double seconds, double unscaledNow, int programsBuilt = 0);
+    int programsBuiltInPlay() const { return builtInPlay_; }
     bool done() const { return done_ || !error_.empty(); }
     const std::string& error() const { return error_; }
     const FrameTimes& times() const { return times_; }
@@ -88,7 +91,7 @@ private:
     TimedemoPath path_;
     int maxFrames_ = 0;  // 0: the whole path
     bool started_ = false, done_ = false;
-    int waited_ = 0, warm_ = 0;
+    int waited_ = 0, warm_ = 0, builtInPlay_ = 0;
     double t0_ = 0;
     FrameTimes times_;
     std::string error_;

@@ -263,6 +263,8 @@ int PlayWindowed(const Options& o) {
     }
     const auto start = std::chrono::steady_clock::now();
     Engine engine(EngineOptions{o.dataDir, "", 0, false, true});
+    // Where the time to the first frame goes: the engine, the window and its context, the renderer, the first scene.
+    const auto engineUp = std::chrono::steady_clock::now();
     DesktopSettings& settings = DesktopSettings::Current();  // the saved ones
     Ref<GameObject> frameTime;  // the frame-time display's object while it is on
     if (!o.windowMode.empty()) settings.windowMode = o.windowMode;
@@ -275,6 +277,7 @@ int PlayWindowed(const Options& o) {
     if (o.gles) OffscreenContext::SetDefaultApi(OffscreenContext::Api::Gles30);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has a framebuffer of its own
+    const auto beforeWindow = std::chrono::steady_clock::now();
     Window win;
     win.window = SDL_CreateWindow("Rifleman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | ModeFlags(settings.windowMode));
@@ -290,6 +293,7 @@ int PlayWindowed(const Options& o) {
     const bool vsync = settings.vsync && o.timedemo.empty();
     pacing.SetVsync(vsync && SDL_GL_SetSwapInterval(1) == 0);
     if (!vsync) SDL_GL_SetSwapInterval(0);
+    const auto windowUp = std::chrono::steady_clock::now();
     GlRenderer renderer;
     std::string error;
     if (!renderer.Init(error)) {
@@ -297,6 +301,7 @@ int PlayWindowed(const Options& o) {
         return 1;
     }
     GlRenderer::SetActive(&renderer);
+    const auto rendererUp = std::chrono::steady_clock::now();
     win.UpdateSize();
 
     // The sandbox ad networks: fill rates and ad lengths for a desktop run.
@@ -341,10 +346,12 @@ int PlayWindowed(const Options& o) {
     // --scene takes a build-list name or a scene file.
     std::string first = demo ? demo->path().scene : o.scene.empty() ? SceneManager::SceneNameAt(0) : o.scene;
     const bool isFile = first.size() > 5 && first.ends_with(".json");
+    const auto beforeScene = std::chrono::steady_clock::now();
     if (!engine.LoadSceneFileNow(isFile ? first : engine.ScenePath(first), isFile ? -1 : SceneManager::BuildIndexOf(first), &error)) {
         std::fprintf(stderr, "rifleman: %s\n", error.c_str());
         return 1;
     }
+    const auto sceneUp = std::chrono::steady_clock::now();
 
     EventScript events;
     if (!o.play.empty()) {
@@ -361,6 +368,7 @@ int PlayWindowed(const Options& o) {
     auto last = Clock::now();
     auto lastSwap = last;
     bool firstFrame = true, captured = false, altHeld = false;
+    Clock::time_point updated{};  // the first frame's game update done
     // The player let the mouse go (a key or button that opened a screen, focus
     // loss): a capture the mission's own panels would keep ends.
     bool releaseAsked = false;
@@ -561,6 +569,7 @@ int PlayWindowed(const Options& o) {
             }
             if (demo) demo->BeforeFrame(playing, Time::unscaledTime);
             engine.Frame(static_cast<float>(smoothDt));
+            if (firstFrame) updated = Clock::now();
             if (recorder) recorder->FrameDone(playing, Time::unscaledTime);
             // --quality pins the level for the run: the settings panel's start
             // still applies and saves the saved level as it does, and the
@@ -571,7 +580,12 @@ int PlayWindowed(const Options& o) {
         adOverlay.Update();
         renderer.Render(win.drawW, win.drawH, 0);
         if (firstFrame) {
-            std::printf("rifleman: first frame %.3f s after start\n", std::chrono::duration<double>(Clock::now() - start).count());
+            const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+            const auto drawn = Clock::now();
+            std::printf("rifleman: first frame %.3f s after start (engine %.3f, window %.3f, renderer %.3f, scene %.3f, its first update %.3f, "
+                        "drawing %.3f)\n",
+                        seconds(start, drawn), seconds(start, engineUp), seconds(beforeWindow, windowUp), seconds(windowUp, rendererUp),
+                        seconds(beforeScene, sceneUp), seconds(sceneUp, updated), seconds(updated, drawn));
             firstFrame = false;
         }
         if (!o.screenshot.empty() && std::chrono::duration<double>(Clock::now() - start).count() >= o.after) {
@@ -586,7 +600,7 @@ int PlayWindowed(const Options& o) {
         SDL_GL_SwapWindow(win.window);
         if (demo) {
             const auto swapped = Clock::now();
-            demo->FrameDrawn(std::chrono::duration<double>(swapped - lastSwap).count(), Time::unscaledTime);
+            demo->FrameDrawn(std::chrono::duration<double>(swapped - lastSwap).count(), Time::unscaledTime, renderer.stats().programsBuilt);
             lastSwap = swapped;
             if (demo->done()) Application::Quit();
         }
@@ -626,8 +640,9 @@ int PlayWindowed(const Options& o) {
             std::fprintf(stderr, "rifleman: timedemo %s: %s\n", o.timedemo.c_str(), demo->error().c_str());
             status = 1;
         } else {
-            std::printf("rifleman: timedemo %s at %dx%d, %s quality: %s; peak memory %.0f MB\n", o.timedemo.c_str(), win.drawW, win.drawH,
-                        QualityProfileFor(QualitySettings::GetQualityLevel()).name, demo->times().Report().c_str(), PeakMegabytes());
+            std::printf("rifleman: timedemo %s at %dx%d, %s quality: %s; peak memory %.0f MB; %d shader programs built in play\n", o.timedemo.c_str(),
+                        win.drawW, win.drawH, QualityProfileFor(QualitySettings::GetQualityLevel()).name, demo->times().Report().c_str(),
+                        PeakMegabytes(), demo->programsBuiltInPlay());
         }
         std::fflush(stdout);
     }

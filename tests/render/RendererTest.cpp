@@ -17,6 +17,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
 #include "platform/engine/Log.h"
@@ -668,3 +669,78 @@ TEST_F(RendererTest, FoliageCardsCutOutAndSwayFromTheFoot) {
 }
 
 }  // namespace
+
+// A level builds every program it can draw with when it first draws, so
+// nothing met later in play (a textured or see-through mesh, foliage,
+// baked light, particles of each blending, an overlay; on high, soft and
+// shimmering particles) builds one mid-fight; a quality switch prepares
+// again at once.
+TEST_F(RendererTest, ALevelBuildsItsProgramsWhenItFirstDrawsAndNoneInPlay) {
+    LoadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -6], "components": [{"type": "Camera"},
+        {"type": "DepthOfField", "focusDistance": 6}]},
+      {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "lightType": "directional"}]},
+      {"name": "Crate", "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer"}]},
+      {"name": "Textured", "active": false, "position": [-2, 0, 0], "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"color": "#ffffff"}]}]},
+      {"name": "Glass", "active": false, "position": [2, 0, 0], "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": [{"color": [1, 1, 1, 0.5]}]}]},
+      {"name": "Fern", "active": false, "position": [0, 0, -2], "components": [{"type": "MeshFilter", "mesh": "cards"},
+        {"type": "MeshRenderer", "materials": [{"shader": "Foliage"}]}]},
+      {"name": "Sparks", "active": false, "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 20]], "startLifetime": [50, 50]}]},
+      {"name": "Smoke", "active": false, "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 20]], "startLifetime": [50, 50],
+        "blend": "Alpha", "material": {"color": "#ffffff"}}]},
+      {"name": "Steam", "active": false, "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 20]], "startLifetime": [50, 50],
+        "blend": "Alpha", "softParticles": true}]},
+      {"name": "Haze", "active": false, "components": [{"type": "ParticleSystem", "rateOverTime": 0, "bursts": [[0, 20]], "startLifetime": [50, 50],
+        "blend": "Distort"}]},
+      {"name": "Night", "active": false, "components": [{"type": "ScreenOverlay", "material": {"shader": "Overlay/NightVision"}}]}]})");
+    // Pictures of their own (2 x 2, half clear) on the meshes and the smoke.
+    const std::uint8_t px[16] = {200, 90, 40, 255, 200, 90, 40, 0, 40, 200, 40, 255, 40, 200, 40, 0};
+    const TextureRef picture = Texture::Create("picture", 2, 2, std::vector<std::uint8_t>(px, px + 16));
+    for (const char* name : {"Textured", "Glass", "Fern"})
+        engine().FindAny(name)->GetComponent<MeshRenderer>()->sharedMaterial()->SetTexture("_MainTex", picture);
+    engine().FindAny("Smoke")->GetComponent<ParticleSystem>()->material->SetTexture("_MainTex", picture);
+    Frames(1);
+    Draw(64, 36);
+    auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("cube"));
+    mesh->uv2 = mesh->uv;
+    mesh->lightmap = Texture::Create("baked", 2, 2, std::vector<std::uint8_t>(16, 200));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool drawsMore = true;  // a draw of its own (the overlay replaces the view's copy)
+    };
+    auto on = [this](const char* name) { return [this, name] { engine().FindAny(name)->SetActive(true); }; };
+    const Step steps[] = {
+        {"a textured mesh", on("Textured")},
+        {"a see-through one", on("Glass")},
+        {"foliage", on("Fern")},
+        {"baked light", [&] {
+             GameObject* wall = engine().CreateObject("Baked");
+             wall->transform()->SetPosition(Vec3(0, 2, 0));
+             wall->AddComponent<MeshFilter>()->mesh = mesh;
+             wall->AddComponent<MeshRenderer>();
+         }},
+        {"additive particles", on("Sparks")},
+        {"alpha-blended particles with a picture", on("Smoke")},
+        {"the night-vision overlay", on("Night"), false},
+        {"high quality", [] { QualitySettings::SetQualityLevel(2); }, false},
+        {"soft particles", on("Steam")},
+        {"shimmering air", on("Haze")},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        const bool qualityChange = std::string(s.what) == "high quality";
+        Frames(1);
+        const int before = Stats().drawCalls;
+        Draw(64, 36);
+        if (!qualityChange) EXPECT_EQ(Stats().programsBuilt, 0) << s.what;
+        if (s.drawsMore) EXPECT_GT(Stats().drawCalls, before) << s.what << " is drawn";
+        // The frame after a quality switch builds nothing more either.
+        if (qualityChange) {
+            Draw(64, 36);
+            EXPECT_EQ(Stats().programsBuilt, 0) << "the frame after the switch";
+        }
+    }
+}

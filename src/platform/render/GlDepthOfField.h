@@ -10,15 +10,18 @@
 namespace rifle {
 
 struct RenderStats;
+class GlScreenPass;
 class ShaderLoader;
 
 class GlDepthOfField {
 public:
     GlDepthOfField();
     ~GlDepthOfField();
-    // The files its program is built from (kept), on first use.
-    void Init(const ShaderLoader& shaders);
-    // Linked on first use; no pass when that fails (logged once).
+    // The files its program is built from and the copies it blurs from (both kept).
+    void Init(const ShaderLoader& shaders, GlScreenPass& screen);
+    // Links its program (a level's preparation); once, a failure logged.
+    void Prepare();
+    // Linked on first use if not prepared; no pass when that fails.
     void Apply(float nearClip, float farClip, float focusDistance, float focusRange, float maxBlur, RenderStats& stats);
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlScreenPass.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleWorld.h"
 #include "platform/render/ShaderLoader.h"
@@ -49,82 +50,35 @@ constexpr int kFloatsPerParticle = 14;
 }  // namespace
 
 struct GlParticles::Impl {
-    Program hard, soft;  // soft linked the first time high quality draws particles
-    Program distort;     // linked the first time high quality draws a "Distort" system
-    bool softTried = false, distortTried = false;
-    GLuint colorFbo = 0, colorCopy = 0;
-    int colorW = 0, colorH = 0;
+    Program hard, soft;  // soft: high quality's
+    Program distort;     // high quality's "Distort" systems
+    bool hardTried = false, softTried = false, distortTried = false;
     const ShaderLoader* shaders = nullptr;
+    GlScreenPass* screen = nullptr;
     GLuint vao = 0, vbo = 0, dotTex = 0;
-    GLuint depthFbo = 0, depthCopy = 0;
-    int depthW = 0, depthH = 0;
     std::vector<float> data;
     std::vector<std::pair<float, ParticleSystem*>> order;
     std::vector<std::pair<float, int>> sorted;
 
     // GL objects go with the context (the renderer may outlive it).
 
-    bool CopyDepth(int w, int h) {
-        GLint drawFbo = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
-        if (!depthFbo || depthW != w || depthH != h) {
-            if (!depthFbo) glGenFramebuffers(1, &depthFbo);
-            if (!depthCopy) glGenTextures(1, &depthCopy);
-            glBindTexture(GL_TEXTURE_2D, depthCopy);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, depthFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopy, 0);
-            const GLenum none = GL_NONE;
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-            depthW = w;
-            depthH = h;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
-        return glGetError() == GL_NO_ERROR;
-    }
-
-    // The view as drawn so far, for the systems that shimmer.
-    bool CopyColor(int w, int h) {
-        GLint drawFbo = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
-        if (!colorFbo || colorW != w || colorH != h) {
-            if (!colorFbo) glGenFramebuffers(1, &colorFbo);
-            if (!colorCopy) glGenTextures(1, &colorCopy);
-            glBindTexture(GL_TEXTURE_2D, colorCopy);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glBindFramebuffer(GL_FRAMEBUFFER, colorFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorCopy, 0);
-            colorW = w;
-            colorH = h;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, colorFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
-        return glGetError() == GL_NO_ERROR;
+    // Each program is linked once, when a level prepares or first draws it.
+    void Link(Program& p, bool& tried, bool softer, bool distorting) {
+        if (tried) return;
+        tried = true;
+        std::string error;
+        if ((p.id = LinkParticles(*shaders, softer, distorting, error))) p.Locate();
+        else Log::Error("Renderer: " + error);
     }
 };
 
 GlParticles::GlParticles() : impl_(std::make_unique<Impl>()) {}
 GlParticles::~GlParticles() = default;
 
-bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
+void GlParticles::Init(const ShaderLoader& shaders, GlScreenPass& screen) {
     Impl& m = *impl_;
     m.shaders = &shaders;
-    if (!(m.hard.id = LinkParticles(shaders, false, false, error))) return false;
-    m.hard.Locate();
+    m.screen = &screen;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
@@ -159,14 +113,52 @@ bool GlParticles::Init(const ShaderLoader& shaders, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    return true;
+}
+
+void GlParticles::Prepare(bool high, unsigned texture) {
+    Impl& m = *impl_;
+    m.Link(m.hard, m.hardTried, false, false);
+    if (high) {
+        m.Link(m.soft, m.softTried, true, false);
+        m.Link(m.distort, m.distortTried, false, true);
+    }
+    // One particle of no size, additive and alpha-blended, with the dot
+    // texture: what the driver compiles for a program's first draw.
+    const float none[kFloatsPerParticle] = {};
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Program* p : {&m.hard, &m.soft, &m.distort}) {
+        if (!p->id) continue;
+        glUseProgram(p->id);
+        glUniform1i(p->tex, 0);
+        // The soft ones read the view's depth, the shimmering ones its colour (copied by the renderer's preparation).
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, p == &m.soft ? m.screen->depth() : p == &m.distort ? m.screen->color() : 0);
+        glActiveTexture(GL_TEXTURE0);
+        if (p == &m.soft) glUniform1i(p->depth, 1);
+        if (p == &m.distort) glUniform1i(p->scene, 1);
+        for (GLuint tex : {m.dotTex, static_cast<GLuint>(texture)}) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            for (bool additive : {true, false}) {
+                if (additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, float nearClip, float farClip, bool high,
                        const std::function<unsigned(const TextureRef&)>& textureFor, RenderStats& stats, int cullingMask) {
     Impl& m = *impl_;
     ParticleWorld* world = GetSystem<ParticleWorld>();
-    if (!world || !m.hard.id) return;
+    if (!world || !m.shaders) return;
     m.order.clear();
     bool anyDistort = false;
     for (const Ref<ParticleSystem>& ref : world->systems()) {
@@ -182,27 +174,18 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
         m.order.emplace_back(glm::length(s->transform()->position() - eye), s);
     }
     if (m.order.empty()) return;
+    m.Link(m.hard, m.hardTried, false, false);
+    if (!m.hard.id) return;
     std::sort(m.order.begin(), m.order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     const bool anySoft = high && std::any_of(m.order.begin(), m.order.end(), [](const auto& o) {
         return o.second->softParticles && o.second->blend != ParticleBlend::Distort;
     });
-    if (anySoft && !m.softTried) {
-        m.softTried = true;
-        std::string error;
-        if ((m.soft.id = LinkParticles(*m.shaders, true, false, error))) m.soft.Locate();
-        else Log::Error("Renderer: " + error);
-    }
-    if (anyDistort && !m.distortTried) {
-        m.distortTried = true;
-        std::string error;
-        if ((m.distort.id = LinkParticles(*m.shaders, false, true, error))) m.distort.Locate();
-        else Log::Error("Renderer: " + error);
-    }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int fbW = viewport[0] + viewport[2], fbH = viewport[1] + viewport[3];
-    const bool soft = anySoft && m.soft.id && m.CopyDepth(fbW, fbH);
+    if (anySoft) m.Link(m.soft, m.softTried, true, false);
+    if (anyDistort) m.Link(m.distort, m.distortTried, false, true);
+    int fbW = 0, fbH = 0;
+    GlScreenPass::ViewSize(fbW, fbH);
+    const bool soft = anySoft && m.soft.id && m.screen->CopyDepth(fbW, fbH);
 
     const GLboolean cull = glIsEnabled(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -222,14 +205,14 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
             glUniform1i(prog.depth, 1);
             glUniform2f(prog.nearFar, nearClip, farClip);
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, m.depthCopy);
+            glBindTexture(GL_TEXTURE_2D, m.screen->depth());
             glActiveTexture(GL_TEXTURE0);
         }
         if (&prog == &m.distort) {
             glUniform1i(prog.scene, 1);
             glUniform2f(prog.screen, static_cast<float>(fbW), static_cast<float>(fbH));
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, m.colorCopy);
+            glBindTexture(GL_TEXTURE_2D, m.screen->color());
             glActiveTexture(GL_TEXTURE0);
         }
     };
@@ -299,7 +282,7 @@ void GlParticles::Draw(const Mat4& view, const Mat4& proj, const Vec3& eye, floa
         drawSystem(s);
     }
     // The shimmering systems last, over one copy of everything else.
-    if (anyDistort && m.distort.id && m.CopyColor(fbW, fbH)) {
+    if (anyDistort && m.distort.id && m.screen->CopyColor(fbW, fbH)) {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         for (const auto& [distance, s] : m.order) {

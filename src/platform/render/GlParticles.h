@@ -19,6 +19,7 @@
 namespace rifle {
 
 struct RenderStats;
+class GlScreenPass;
 class ShaderLoader;
 
 class GlParticles {
@@ -26,9 +27,17 @@ public:
     GlParticles();
     ~GlParticles();
 
-    // Needs the current context; builds from `shaders` (kept: the soft
-    // variant links when first wanted). False with the reason.
-    bool Init(const ShaderLoader& shaders, std::string& error);
+    // Needs the current context; keeps `shaders` (its programs link at a
+    // level's preparation, or when first wanted) and `screen` (the copies
+    // of the view soft and shimmering particles read).
+    void Init(const ShaderLoader& shaders, GlScreenPass& screen);
+    // Links the programs a quality draws with (`high`: the soft and the
+    // shimmering ones too) and draws each once with nothing to show, for
+    // each blending, with its dot and with `texture` (as a system's own
+    // pictures are uploaded, under the sampler bound to unit 0), so the
+    // driver has compiled them before play; each program is tried once, a
+    // failure logged.
+    void Prepare(bool high, unsigned texture);
     // Into the bound framebuffer and viewport (its depth attached); `high`
     // on high quality (soft particles, shimmering air); the systems on the
     // layers of `cullingMask`.

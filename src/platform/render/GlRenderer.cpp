@@ -24,6 +24,7 @@
 #include "platform/render/DepthOfField.h"
 #include "platform/render/GlDepthOfField.h"
 #include "platform/render/GlParticles.h"
+#include "platform/render/GlScreenPass.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -69,7 +70,9 @@ void MakePositionUvColourArray(GLuint& vao, GLuint& vbo, GLint positionSize) {
 
 constexpr int kMaxPointLights = 8;
 constexpr int kJointRowTexels = 1024;  // the joint palette's width (skinning.glsl reads it so)
-constexpr int kInstanceFloats = 24;  // mat4 model, vec4 colour, vec4 emission + unlit flag
+// mat4 model, vec4 colour, vec4 emission + unlit flag, vec4 texture offset and scale, vec4 sway
+// ("_WaveAndDistance", foliage): draws differing only in these batch into one instanced call.
+constexpr int kInstanceFloats = 32;
 
 Vec3 Rgb(const Color& c) { return Vec3(c.r, c.g, c.b); }
 
@@ -97,6 +100,10 @@ struct Frustum {
 }  // namespace
 
 const QualityProfile& QualityProfileFor(int level) { return kProfiles[std::clamp(level, 0, 2)]; }
+
+namespace {
+void UploadMipmapped(int w, int h, const std::uint8_t* pixels);
+}
 
 namespace {
 GlRenderer* gActive = nullptr;
@@ -145,9 +152,9 @@ struct GlRenderer::Impl {
     struct LitProgram {
         GLuint prog = 0;
         bool failed = false;
-        GLint viewProj = -1, shadowMatrix = -1, texST = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
+        GLint viewProj = -1, shadowMatrix = -1, inflate = -1, tex = -1, shadowMap = -1, shadowTexel = -1, lightDir = -1,
               lightColor = -1, ambientSky = -1, ambientGround = -1, pointCount = -1, pointPos = -1, pointColor = -1, cameraPos = -1,
-              fog = -1, fogColor = -1, joints = -1, jointBase = -1, lightmap = -1, wave = -1;
+              fog = -1, fogColor = -1, joints = -1, jointBase = -1, lightmap = -1;
     };
     LitProgram litPrograms[32];  // by light map, skinned, shadow taps 0, 1, 4, 9, then textured; linked when first used
     LitProgram foliagePrograms[4];  // by shadow taps
@@ -191,7 +198,7 @@ struct GlRenderer::Impl {
     std::vector<QuadRun> quadRuns;
     GLint depthViewProj = -1;
     GLint uiScreen = -1, uiTex = -1;
-    GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
     GLuint whiteTex = 0, glyphTex = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -206,7 +213,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const void*, GpuTexture> textures;
     std::vector<DrawItem> items;
-    std::vector<float> instanceData;
+    std::vector<float> instanceData, sortedInstances;
     std::vector<DrawItem> outlineItems;
     std::vector<const DrawItem*> casters;  // items inside the shadow map's box
     std::vector<Camera*> cameras;
@@ -278,8 +285,22 @@ struct GlRenderer::Impl {
     void DrawDepthOfField(const Camera& cam, const QualityProfile& q);
 
     bool LoadShaders(std::string& error);
+    // A level's drawing, set up at its first frame with a 3D view (and
+    // again when the quality changes): see PrepareLevel.
+    struct Prepared {
+        const RenderWorld* world = nullptr;
+        std::uint64_t loads = 0;
+        int quality = -1;
+    } prepared;
+    bool viewProgramsTried = false;
+    GLuint warmTex = 0;  // a small mipmapped texture the preparation's draws sample
+    void PrepareLevel(const QualityProfile& q, GLuint target, int viewW, int viewH, bool view);
+    bool BuildViewPrograms(std::string& error);
+    void EnsureShadowMap(int size);
+    void WarmLit(const LitProgram* lit, bool skinned, bool lightmapped, bool shadows);
 
     ShaderLoader shaders;
+    GlScreenPass screen;
     GlParticles particles;
     GlDepthOfField depthOfField;
 };
@@ -333,16 +354,9 @@ bool GlRenderer::Impl::Init(std::string& error) {
             if (type == GL_DEBUG_TYPE_ERROR) Log::Error(std::string("GL: ") + msg);
         }, nullptr);
     }
-    // The lit variants link when a level first draws with them (a menu needs none).
+    // Only the UI's program is built at start, for the first menu frame;
+    // what a 3D view draws with is built when a level first draws (PrepareLevel).
     if (!LoadShaders(error)) return false;
-    if (!LinkLit(flat, "flat.frag", {{"SKINNED", "0"}, {"LIGHTMAP", "0"}}, error)) return false;
-    if (!(depthProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "0"}}, error))) return false;
-    if (!(depthSkinProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "1"}}, error))) return false;
-    depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
-    depthSkinJointBase = glGetUniformLocation(depthSkinProg, "uJointBase");
-    glUseProgram(depthSkinProg);
-    glUniform1i(glGetUniformLocation(depthSkinProg, "uJoints"), 2);
-    glUseProgram(0);
     // The joint palette: a float texture (OpenGL ES 3.0 has no buffer
     // textures), four texels a matrix, read by texel, never filtered.
     glGenTextures(1, &jointTex);
@@ -353,22 +367,13 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, 0);
     // Meshes without vertex colours read white.
     glVertexAttrib4f(11, 1, 1, 1, 1);
-    if (!LinkSky(skyPrograms[0], false, error)) return false;
     if (!(uiProg = shaders.Program("ui.vert", "ui.frag", {}, error))) return false;
-    if (!(quadProg = shaders.Program("worldquad.vert", "worldquad.frag", {}, error))) return false;
-    if (!particles.Init(shaders, error)) return false;
-    depthOfField.Init(shaders);
-    quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
-    quadTex = glGetUniformLocation(quadProg, "uTex");
-    quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
-    quadFog = glGetUniformLocation(quadProg, "uFog");
-    quadFogColor = glGetUniformLocation(quadProg, "uFogColor");
+    particles.Init(shaders, screen);
+    depthOfField.Init(shaders, screen);
     MakePositionUvColourArray<QuadVertex>(quadVao, quadVbo, 3);
-    depthViewProj = glGetUniformLocation(depthProg, "uViewProj");
     uiScreen = glGetUniformLocation(uiProg, "uScreen");
     uiTex = glGetUniformLocation(uiProg, "uTex");
 
-    glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
     MakePositionUvColourArray<UiVertex>(uiVao, uiVbo, 2);
 
@@ -376,6 +381,12 @@ bool GlRenderer::Impl::Init(std::string& error) {
     glGenTextures(1, &whiteTex);
     glBindTexture(GL_TEXTURE_2D, whiteTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    // 2 x 2 with its mipmaps, as the content's textures are uploaded.
+    const std::uint8_t grey[16] = {128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255, 128, 128, 128, 255};
+    glGenTextures(1, &warmTex);
+    glBindTexture(GL_TEXTURE_2D, warmTex);
+    UploadMipmapped(2, 2, grey);
 
     glGenTextures(1, &glyphTex);
     glBindTexture(GL_TEXTURE_2D, glyphTex);
@@ -423,6 +434,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     quadVertices.reserve(1024);
     quadRuns.reserve(128);
     instanceData.reserve(4096 * kInstanceFloats);
+    sortedInstances.reserve(4096 * kInstanceFloats);
     cameras.reserve(8);
     return true;
 }
@@ -455,7 +467,6 @@ bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const Shader
     auto loc = [&](const char* n) { return glGetUniformLocation(p.prog, n); };
     p.viewProj = loc("uViewProj");
     p.shadowMatrix = loc("uShadowMatrix");
-    p.texST = loc("uTexST");
     p.inflate = loc("uInflate");
     p.tex = loc("uTex");
     p.shadowMap = loc("uShadowMap");
@@ -472,7 +483,6 @@ bool GlRenderer::Impl::LinkLit(LitProgram& p, const char* fragment, const Shader
     p.fogColor = loc("uFogColor");
     p.joints = loc("uJoints");
     p.jointBase = loc("uJointBase");
-    p.wave = loc("uWave");
     p.lightmap = loc("uLightmap");
     return true;
 }
@@ -534,6 +544,219 @@ GlRenderer::Impl::LitProgram* GlRenderer::Impl::Lit(int shadowTaps, bool texture
         return nullptr;
     }
     return &p;
+}
+
+// The programs every 3D view draws with, whatever it shows: the outline,
+// shadow-map, sky-gradient and world-quad ones. Built once, at the first
+// level; false with the reason (each later 3D frame then skips what lacks one).
+bool GlRenderer::Impl::BuildViewPrograms(std::string& error) {
+    if (viewProgramsTried) return flat.prog && depthProg && depthSkinProg && skyPrograms[0].prog && quadProg;
+    viewProgramsTried = true;
+    if (!LinkLit(flat, "flat.frag", {{"SKINNED", "0"}, {"LIGHTMAP", "0"}}, error)) return false;
+    if (!(depthProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "0"}}, error))) return false;
+    if (!(depthSkinProg = shaders.Program("depth.vert", "depth.frag", {{"SKINNED", "1"}}, error))) return false;
+    depthViewProj = glGetUniformLocation(depthProg, "uViewProj");
+    depthSkinViewProj = glGetUniformLocation(depthSkinProg, "uViewProj");
+    depthSkinJointBase = glGetUniformLocation(depthSkinProg, "uJointBase");
+    glUseProgram(depthSkinProg);
+    glUniform1i(glGetUniformLocation(depthSkinProg, "uJoints"), 2);
+    glUseProgram(0);
+    if (!LinkSky(skyPrograms[0], false, error)) return false;
+    if (!(quadProg = shaders.Program("worldquad.vert", "worldquad.frag", {}, error))) return false;
+    quadViewProj = glGetUniformLocation(quadProg, "uViewProj");
+    quadTex = glGetUniformLocation(quadProg, "uTex");
+    quadCameraPos = glGetUniformLocation(quadProg, "uCameraPos");
+    quadFog = glGetUniformLocation(quadProg, "uFog");
+    quadFogColor = glGetUniformLocation(quadProg, "uFogColor");
+    return true;
+}
+
+// One instance of nothing (a zero model matrix) drawn with a lit program
+// and the kinds of texture its draws bind: Mesa compiles a program's
+// machine code at its first draw, for the textures' formats and filters
+// and the blending in use, so a level's first real draws find it built.
+void GlRenderer::Impl::WarmLit(const LitProgram* lit, bool skinned, bool lightmapped, bool shadows) {
+    if (!lit || !lit->prog) return;
+    glUseProgram(lit->prog);
+    glUniform1i(lit->tex, 0);
+    glUniform1i(lit->shadowMap, 1);
+    if (skinned) glUniform1i(lit->joints, 2);
+    if (lightmapped) glUniform1i(lit->lightmap, 3);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, jointTex);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, warmTex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, warmTex);
+    const GpuMesh* cube = Upload(Mesh::Primitive("cube"));
+    if (!cube) return;
+    glBindVertexArray(cube->vao);
+    PointInstanceAttributes(0);
+    for (bool blended : {false, true}) {
+        if (blended && (skinned || lightmapped)) break;  // transparent meshes are plain ones
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+// At a level's first frame with a 3D view, and when the quality changes:
+// the GPU copies of what the last level alone used are freed, every
+// program this quality can draw a level with is built and drawn once
+// (lit variants for plain, textured, skinned and light-mapped meshes with
+// and without the shadow map, foliage, the sky, particles, the overlays,
+// depth of field on high), and what the level's renderers show is
+// uploaded, so that no program is built and nothing of the level is
+// uploaded during play (RenderStats::programsBuilt counts what is).
+void GlRenderer::Impl::PrepareLevel(const QualityProfile& q, GLuint target, int viewW, int viewH, bool view) {
+    RenderWorld* world = GetSystem<RenderWorld>();
+    const int level = std::clamp(QualitySettings::GetQualityLevel(), 0, 2);
+    if (!world || (world == prepared.world && world->sceneLoads() == prepared.loads && level == prepared.quality)) return;
+    const bool newLevel = world != prepared.world || world->sceneLoads() != prepared.loads;
+    prepared = {world, world->sceneLoads(), level};
+    if (newLevel) ForgetUnused();
+    std::string error;
+    if (!BuildViewPrograms(error)) {
+        Log::Error("Renderer: " + error);
+        return;
+    }
+    // Uploads: the meshes, textures and light maps of every renderer.
+    for (const auto& ref : world->renderers()) {
+        Renderer* r = ref.get();
+        if (!r) continue;
+        MeshRef mesh;
+        if (r->type() == TypeRegistry::Of<MeshRenderer>()) mesh = static_cast<MeshRenderer*>(r)->mesh();
+        else if (r->type() == TypeRegistry::Of<SkinnedMeshRenderer>()) mesh = static_cast<SkinnedMeshRenderer*>(r)->mesh;
+        if (GpuMesh* g = Upload(mesh); g && mesh->lightmap && g->uv2Vbo) TextureFor(mesh->lightmap);
+        if (const Material* mat = r->sharedMaterial().get()) TextureFor(mat->mainTexture());
+    }
+    const RenderSettings* rs = world->settings();
+    if (rs && rs->skyFaces()) SkyCubeFor(*rs);
+
+    // The programs, each drawn once into the view's own target (a small
+    // one of the same formats when only cameras with pictures of their own draw).
+    EnsureTarget(scene, view ? viewW : 8, view ? viewH : 8, view ? q.msaa : 0, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glViewport(0, 0, 1, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    if (jointRows == 0) {
+        jointRows = 1;
+        std::vector<Mat4> identity(kJointRowTexels / 4, Mat4(1));
+        glBindTexture(GL_TEXTURE_2D, jointTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointRowTexels, 1, 0, GL_RGBA, GL_FLOAT, identity.data());
+    }
+    instanceData.assign(kInstanceFloats, 0.0f);
+    UploadInstances();
+    const int sampler = level;
+    glBindSampler(0, samplers[sampler]);
+    glBindSampler(3, samplers[sampler]);
+    const bool withShadows = q.shadowMapSize > 0 && q.shadowTaps > 0;
+    if (withShadows) EnsureShadowMap(q.shadowMapSize);
+    for (const bool shadows : {false, true}) {
+        if (shadows && !withShadows) continue;
+        const int taps = shadows ? q.shadowTaps : 0;
+        for (const bool textured : {false, true})
+            for (const bool skinned : {false, true}) WarmLit(Lit(taps, textured, skinned, false), skinned, false, shadows);
+        glDisable(GL_CULL_FACE);
+        WarmLit(Lit(taps, true, false, false, true), false, false, shadows);
+        glEnable(GL_CULL_FACE);
+    }
+    for (const bool textured : {false, true}) WarmLit(Lit(0, textured, false, true), false, true, false);
+    glBindSampler(0, 0);
+    glBindSampler(3, 0);
+    // The outline, the shadow map's casters, the sky.
+    glCullFace(GL_FRONT);
+    WarmLit(&flat, false, false, false);
+    glCullFace(GL_BACK);
+    if (withShadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        for (GLuint prog : {depthProg, depthSkinProg}) {
+            glUseProgram(prog);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    const GLuint cube = rs && rs->skyFaces() ? SkyCubeFor(*rs) : 0;
+    if (cube && !skyCubeTried) {
+        skyCubeTried = true;
+        if (!LinkSky(skyPrograms[1], true, error)) Log::Error("Renderer: " + error);
+    }
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(GL_TEXTURE0);
+    for (const SkyProgram* sky : {&skyPrograms[0], &skyPrograms[1]}) {
+        if (!sky->prog || (sky == &skyPrograms[1] && !cube)) continue;
+        glUseProgram(sky->prog);
+        if (sky == &skyPrograms[1]) glUniform1i(sky->cube, 4);
+        screen.DrawFullScreen();
+    }
+    // Sprites and 3D text (their pictures and the glyphs), blended.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(quadProg);
+    glUniform1i(quadTex, 0);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    const QuadVertex none[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+    glBindSampler(0, clampSampler);
+    for (GLuint tex : {warmTex, glyphTex}) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Particles (and, on high, the copies of the view they and depth of field read).
+    const bool high = &q == &QualityProfileFor(2);
+    if (high) {
+        screen.CopyDepth(scene.w, scene.h);
+        screen.CopyColor(scene.w, scene.h);
+        depthOfField.Prepare();
+    }
+    glBindSampler(0, samplers[sampler]);
+    particles.Prepare(high, warmTex);
+    glBindSampler(0, 0);
+    // The overlays' and the smoothing's composites, onto the output.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glDisable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, warmTex);
+    glBindSampler(1, clampSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glBindSampler(0, clampSampler);
+    for (int mode = q.fxaa ? 0 : 1; mode < 4; ++mode)
+        if (const CompositeProgram* c = CompositeFor(q.fxaa, mode)) {
+            glUseProgram(c->prog);
+            glUniform1i(c->scene, 0);
+            glUniform1i(c->overlay, 1);
+            screen.DrawFullScreen();
+        }
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    instanceData.clear();
+    if (!view) FreeTarget(scene);
 }
 
 GlRenderer::Impl::CompositeProgram* GlRenderer::Impl::CompositeFor(bool fxaa, int mode) {
@@ -708,9 +931,9 @@ GlRenderer::Impl::GpuMesh* GlRenderer::Impl::Upload(const MeshRef& m) {
                  GL_STATIC_DRAW);
     g.indexCount = static_cast<int>(m->triangles.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 3; i <= 8; ++i) {
-        glEnableVertexAttribArray(static_cast<GLuint>(i));
-        glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+    for (GLuint i : {3u, 4u, 5u, 6u, 7u, 8u, 13u, 14u}) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
     return &(meshes[m.get()] = g);
@@ -776,6 +999,13 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     stats = RenderStats{};
     ++frame;
     if (width <= 0 || height <= 0) return;
+    const int builtBefore = shaders.programsBuilt();
+    struct Count {
+        RenderStats& stats;
+        const ShaderLoader& shaders;
+        int before;
+        ~Count() { stats.programsBuilt = shaders.programsBuilt() - before; }
+    } count{stats, shaders, builtBefore};
     const QualityProfile& q = QualityProfileFor(QualitySettings::GetQualityLevel());
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
@@ -794,6 +1024,12 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
             if (o && o->isActiveAndEnabled() && o->material) overlay = true;
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The UI first: which camera pictures it shows decides which of their cameras draw.
+    atlas.TrimIfFull();
+    painter.Paint();
+    // A level's first frame with a 3D view builds what the level draws with
+    // (the menus, drawing only the UI and the store's gun, build nothing more).
+    if (!cameras.empty() || overlay) PrepareLevel(q, target, sw, sh, true);
     DrawTargetCameras(q);
     if (cameras.empty() && !overlay) {
         // Nothing in 3D (the menus): the UI on black, no view to copy.
@@ -857,6 +1093,11 @@ void GlRenderer::Impl::DrawTargetCameras(const QualityProfile& q) {
     std::stable_sort(targetCameras.begin(), targetCameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const int screenW = Screen::width(), screenH = Screen::height();
     for (Camera* c : targetCameras) {
+        // A picture no image on screen shows is not drawn (the store's gun while the store is shut).
+        const bool shown = std::any_of(painter.batches().begin(), painter.batches().end(), [&](const UiBatch& b) {
+            return b.texture == UiTexture::Camera && b.count > 0 && b.cameraTexture == c->targetTexture;
+        });
+        if (!shown) continue;
         const int w = std::clamp(static_cast<int>(std::lround(c->targetSize.x)), 1, 4096);
         const int h = std::clamp(static_cast<int>(std::lround(c->targetSize.y)), 1, 4096);
         Target& t = cameraTargets[c->targetTexture];
@@ -975,8 +1216,9 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         if (mat && !mat->HasProperty("_EmissionColor")) em = Color{0, 0, 0, 1};
         const bool unlit = mat && (mat->shader == "Unlit" || mat->shader.rfind("Unlit/", 0) == 0);
         // 2: see-through, which also leaves out the vertex colours (a flat glow).
-        const float inst[8] = {col.r, col.g, col.b, col.a, em.r, em.g, em.b, it.seeThrough ? 2.0f : unlit ? 1.0f : 0.0f};
-        instanceData.insert(instanceData.end(), inst, inst + 8);
+        const float inst[16] = {col.r, col.g, col.b, col.a, em.r, em.g, em.b, it.seeThrough ? 2.0f : unlit ? 1.0f : 0.0f,
+                                it.st.x, it.st.y, it.st.z, it.st.w, it.wave.x, it.wave.y, it.wave.z, it.wave.w};
+        instanceData.insert(instanceData.end(), inst, inst + 16);
         items.push_back(it);
         ++stats.objects;
     }
@@ -999,8 +1241,8 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
             const Mat4 model = r->transform()->localToWorldMatrix();
             const float* mp = glm::value_ptr(model);
             instanceData.insert(instanceData.end(), mp, mp + 16);
-            const float inst[8] = {o->color.r, o->color.g, o->color.b, 1, 0, 0, 0, 1};
-            instanceData.insert(instanceData.end(), inst, inst + 8);
+            const float inst[16] = {o->color.r, o->color.g, o->color.b, 1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0};
+            instanceData.insert(instanceData.end(), inst, inst + 16);
             outlineItems.push_back(it);
         }
     }
@@ -1018,14 +1260,53 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
         if (a.st != b.st) return std::tie(a.st.x, a.st.y, a.st.z, a.st.w) < std::tie(b.st.x, b.st.y, b.st.z, b.st.w);
         return a.instance < b.instance;
     });
+    // The instances in drawing order, so that a run of one mesh, texture
+    // and light map is one range of the buffer whatever order the renderers
+    // were met in (outlines' after them).
+    sortedInstances.clear();
+    const auto copy = [&](int instance) {
+        const auto from = instanceData.begin() + static_cast<long>(instance) * kInstanceFloats;
+        sortedInstances.insert(sortedInstances.end(), from, from + kInstanceFloats);
+        return static_cast<int>(sortedInstances.size() / kInstanceFloats) - 1;
+    };
+    for (DrawItem& it : items) it.instance = copy(it.instance);
+    for (DrawItem& it : outlineItems) it.instance = copy(it.instance);
+    instanceData.swap(sortedInstances);
 }
 
 void GlRenderer::Impl::PointInstanceAttributes(int firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei stride = kInstanceFloats * sizeof(float);
     const size_t base = static_cast<size_t>(firstInstance) * stride;
-    for (int i = 0; i < 6; ++i)
-        glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
+    // Locations 3-8: the model matrix, colour and emission; 13 and 14 the texture's offset and scale and the sway.
+    static const GLuint kLocations[kInstanceFloats / 4] = {3, 4, 5, 6, 7, 8, 13, 14};
+    for (int i = 0; i < kInstanceFloats / 4; ++i)
+        glVertexAttribPointer(kLocations[i], 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
+}
+
+// The sun's shadow map of `size` texels a side, made again when the size changes.
+void GlRenderer::Impl::EnsureShadowMap(int size) {
+    if (shadowFbo && shadowSize == size) return;
+    if (shadowFbo) {
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+    }
+    shadowSize = size;
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
 }
 
 void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const QualityProfile& q, Mat4& shadowMatrix) {
@@ -1033,28 +1314,7 @@ void GlRenderer::Impl::DrawShadows(const Vec3& eye, const Vec3& lightDir, const 
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
-    if (shadowSize != q.shadowMapSize) {
-        if (shadowFbo) {
-            glDeleteFramebuffers(1, &shadowFbo);
-            glDeleteTextures(1, &shadowTex);
-        }
-        shadowSize = q.shadowMapSize;
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-    }
+    EnsureShadowMap(q.shadowMapSize);
     // A box around the player's surroundings, seen along the light; its
     // centre snaps to whole shadow texels so shadows do not shimmer.
     const float radius = q.shadowMapSize >= 2048 ? 60.0f : 40.0f;
@@ -1294,7 +1554,6 @@ const GlRenderer::Impl::LitProgram* GlRenderer::Impl::UseLit(CameraFrame& f, boo
 void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
     const LitProgram* lit = UseLit(f, a.textured, a.jointBase >= 0, a.lightmap != 0, a.foliage);
     if (!lit) return;
-    if (a.foliage) glUniform4fv(lit->wave, 1, glm::value_ptr(a.wave));
     if (a.lightmap) {
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, a.lightmap);
@@ -1303,10 +1562,7 @@ void GlRenderer::Impl::DrawLit(CameraFrame& f, const DrawItem& a, int count) {
     if (a.jointBase >= 0) glUniform1i(lit->jointBase, a.jointBase);
     glBindVertexArray(a.mesh->vao);
     PointInstanceAttributes(a.instance);
-    if (a.textured) {
-        glUniform4f(lit->texST, a.st.x, a.st.y, a.st.z, a.st.w);
-        glBindTexture(GL_TEXTURE_2D, a.texture);
-    }
+    if (a.textured) glBindTexture(GL_TEXTURE_2D, a.texture);
     glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.drawCalls;
     stats.triangles += a.mesh->indexCount / 3 * count;
@@ -1331,8 +1587,8 @@ void GlRenderer::Impl::OpaquePass(CameraFrame& f) {
     while (i < f.opaqueCount) {
         size_t j = i + 1;
         while (items[i].jointBase < 0 && j < f.opaqueCount && items[j].mesh == items[i].mesh && items[j].jointBase < 0 &&
-               items[j].texture == items[i].texture && items[j].lightmap == items[i].lightmap && items[j].st == items[i].st &&
-               items[j].instance == items[j - 1].instance + 1 && items[j].foliage == items[i].foliage && items[j].wave == items[i].wave)
+               items[j].texture == items[i].texture && items[j].lightmap == items[i].lightmap &&
+               items[j].instance == items[j - 1].instance + 1 && items[j].foliage == items[i].foliage)
             ++j;
         if (items[i].foliage) glDisable(GL_CULL_FACE);
         DrawLit(f, items[i], static_cast<int>(j - i));
@@ -1385,8 +1641,7 @@ void GlRenderer::Impl::SkyPass(CameraFrame& f) {
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         glActiveTexture(GL_TEXTURE0);
     }
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    screen.DrawFullScreen();
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -1460,8 +1715,7 @@ void GlRenderer::Impl::Composite(int width, int height, GLuint target, bool fxaa
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene.color);
     glBindSampler(0, clampSampler);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    screen.DrawFullScreen();
     ++stats.drawCalls;
     glBindSampler(0, 0);
     glBindSampler(1, 0);
@@ -1680,8 +1934,6 @@ void GlRenderer::Impl::DrawWorldQuads(const Mat4& viewProj, const Vec3& eye, con
 }
 
 void GlRenderer::Impl::DrawUi(int width, int height, GLuint target) {
-    atlas.TrimIfFull();
-    painter.Paint();
     if (painter.vertices().empty()) return;
     UploadGlyphs();
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -26,6 +26,7 @@ struct RenderStats {
     int objects = 0;  // mesh renderers drawn
     int culled = 0;   // mesh renderers outside the view or the draw distance
     int particles = 0;  // particles drawn
+    int programsBuilt = 0;  // shader programs compiled and linked in this frame (a level builds its own when it loads)
 };
 
 // What a quality level costs and shows (QualitySettings picks the index).

@@ -45,6 +45,8 @@ void RenderWorld::Remove(ScreenOverlay* o) { RemoveWithGone(overlays_, o); }
 void RenderWorld::Add(Outline* o) { AddOnce(outlines_, o); }
 void RenderWorld::Remove(Outline* o) { RemoveWithGone(outlines_, o); }
 
+void RenderWorld::OnSceneLoaded(Scene&) { ++sceneLoads_; }
+
 RenderSettings* RenderWorld::settings() const {
     for (const auto& s : settings_)
         if (s) return s.get();

@@ -29,6 +29,10 @@ public:
     // Counts renderers switched on and off: what collects renderers keeps
     // the count it saw and collects again only when it moved.
     std::uint64_t rendererChanges() const { return rendererChanges_; }
+    // Counts scene loads: the renderer prepares a level's drawing (its
+    // programs, its uploads) at the first frame after one.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
+    void OnSceneLoaded(Scene& scene) override;
     // The first enabled RenderSettings, or null.
     RenderSettings* settings() const;
 
@@ -53,6 +57,7 @@ private:
     std::vector<Ref<ScreenOverlay>> overlays_;
     std::vector<Ref<Outline>> outlines_;
     std::uint64_t rendererChanges_ = 0;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace rifle

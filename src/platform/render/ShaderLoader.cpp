@@ -129,6 +129,7 @@ bool ShaderLoader::Source(const std::string& file, const ShaderDefines& defines,
 
 unsigned ShaderLoader::Program(const std::string& vertexFile, const std::string& fragmentFile, const ShaderDefines& defines,
                                std::string& error) const {
+    ++built_;
     const std::string variant = defines.empty() ? "" : " (" + DefinesText(defines) + ")";
     auto compile = [&](GLenum type, const std::string& file) -> GLuint {
         std::string text;

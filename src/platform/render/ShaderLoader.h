@@ -45,6 +45,9 @@ public:
     unsigned Program(const std::string& vertexFile, const std::string& fragmentFile, const ShaderDefines& defines,
                      std::string& error) const;
 
+    // How many programs Program has built (or tried to) so far.
+    int programsBuilt() const { return built_; }
+
     GlslDialect dialect() const { return dialect_; }
     const std::string& folder() const { return folder_; }
     bool Has(const std::string& file) const { return files_.count(file) > 0; }
@@ -57,6 +60,7 @@ private:
     std::string folder_;
     GlslDialect dialect_ = GlslDialect::Gl33;
     std::map<std::string, std::string> files_;
+    mutable int built_ = 0;
 };
 
 }  // namespace rifle
