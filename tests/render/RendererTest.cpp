@@ -744,3 +744,36 @@ TEST_F(RendererTest, ALevelBuildsItsProgramsWhenItFirstDrawsAndNoneInPlay) {
         }
     }
 }
+
+// Static meshes drawn once each (a model's nodes: the level's buildings)
+// merge by material into one draw; one that moves leaves its batch (its
+// batch-mates draw one by one again) and is drawn where it now stands.
+TEST_F(RendererTest, StaticMeshesMergeByMaterialAndOneThatMovesLeavesItsBatch) {
+    std::string objects = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "clearFlags": "SolidColor", "backgroundColor": "#000000"}]})";
+    for (int i = 0; i < 6; ++i)
+        objects += R"(, {"name": "Box)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i * 2 - 5) +
+                   R"(, 0, 0], "components": [{"type": "MeshFilter", "mesh": "cube"}, {"type": "MeshRenderer", "materials": [{"color": ")" +
+                   (i % 2 ? "#2040ff" : "#ff4020") + R"(", "shader": "Unlit"}]}]})";
+    LoadScene(R"({"objects": [)" + objects + "]}");
+    // Each its own model, as a level's nodes are.
+    for (int i = 0; i < 6; ++i) {
+        auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("cube"));
+        mesh->name = "Box" + std::to_string(i);
+        engine().FindAny("Box" + std::to_string(i))->GetComponent<MeshFilter>()->mesh = mesh;
+    }
+    Frames(1);
+    constexpr int w = 96, h = 48;
+    std::vector<std::uint8_t> img = Draw(w, h);
+    EXPECT_EQ(Stats().objects, 6);
+    EXPECT_EQ(Stats().drawCalls, 3) << "a batch of each colour and the copy out";
+    // Box 0 (red, centred on column 27 of row 24; a metre is about 4 pixels here) lifted out of the row.
+    engine().FindAny("Box0")->transform()->SetPosition(Vec3(-5, 2.5f, 0));
+    Frames(1);
+    img = Draw(w, h);
+    EXPECT_EQ(Stats().drawCalls, 5) << "the three red ones one by one, the blue batch, the copy";
+    EXPECT_LT(At(img, w, 27, 24).r, 40) << "nothing left where box 0 stood";
+    EXPECT_GT(At(img, w, 27, 14).r, 200) << "box 0 where it stands now";
+    EXPECT_GT(At(img, w, 44, 24).r, 200) << "box 2 still drawn";
+    EXPECT_GT(At(img, w, 35, 24).b, 200) << "and the blue batch";
+}

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -293,6 +294,26 @@ struct GlRenderer::Impl {
         int quality = -1;
     } prepared;
     bool viewProgramsTried = false;
+    // Static meshes merged by material (see BuildStaticBatches).
+    struct StaticBatch {
+        struct Member {
+            Ref<MeshRenderer> renderer;
+            const Mesh* mesh = nullptr;
+            const Material* material = nullptr;
+            Mat4 pose{1};
+        };
+        std::vector<Member> members;
+        MeshRef mesh;  // the members' triangles in world space
+        MaterialRef material;  // the first member's (colour, texture, offset and scale, emission)
+        Color color{1, 1, 1, 1};
+        Vec4 st{0, 0, 1, 1};
+        bool valid = true;
+    };
+    std::vector<StaticBatch> staticBatches;
+    std::unordered_set<const Renderer*> batched;  // members of the valid batches, not drawn one by one
+    void BuildStaticBatches(RenderWorld& world);
+    bool StaticBatchHolds(const StaticBatch& b) const;
+    void CollectStaticBatches(Camera& cam, const Frustum& frustum, const Vec3& eye, float farthest);
     GLuint warmTex = 0;  // a small mipmapped texture the preparation's draws sample
     void PrepareLevel(const QualityProfile& q, GLuint target, int viewW, int viewH, bool view);
     bool BuildViewPrograms(std::string& error);
@@ -621,7 +642,10 @@ void GlRenderer::Impl::PrepareLevel(const QualityProfile& q, GLuint target, int 
     if (!world || (world == prepared.world && world->sceneLoads() == prepared.loads && level == prepared.quality)) return;
     const bool newLevel = world != prepared.world || world->sceneLoads() != prepared.loads;
     prepared = {world, world->sceneLoads(), level};
-    if (newLevel) ForgetUnused();
+    if (newLevel) {
+        ForgetUnused();
+        BuildStaticBatches(*world);
+    }
     std::string error;
     if (!BuildViewPrograms(error)) {
         Log::Error("Renderer: " + error);
@@ -1133,6 +1157,144 @@ void GlRenderer::Impl::ForgetUnused() {
     }
 }
 
+namespace {
+
+// What a static batch groups by: everything a lit draw takes from the
+// material and the mesh besides the triangles.
+struct BatchKey {
+    const void* texture;
+    const void* lightmap;
+    std::array<float, 12> look;  // colour, emission, texture offset and scale
+    std::string shader;
+    int layer;
+    bool colours;
+    bool operator<(const BatchKey& o) const {
+        return std::tie(texture, lightmap, look, shader, layer, colours) < std::tie(o.texture, o.lightmap, o.look, o.shader, o.layer, o.colours);
+    }
+};
+
+}  // namespace
+
+// At a new level: the level's static meshes that are drawn once each (a
+// model's node, not a shared built-in shape, which draws instanced
+// already), opaque, unskinned and without a far version, merged by
+// material into one mesh in world space each, so the level's buildings and
+// ground draw in a few calls instead of one a piece. A member that moves,
+// switches off, goes or changes its material or mesh undoes its batch for
+// the rest of the level (its members draw one by one again).
+void GlRenderer::Impl::BuildStaticBatches(RenderWorld& world) {
+    staticBatches.clear();
+    batched.clear();
+    static const TypeDesc* const kMeshRenderer = TypeRegistry::Of<MeshRenderer>();
+    std::map<BatchKey, std::vector<MeshRenderer*>> groups;
+    for (const auto& ref : world.renderers()) {
+        Renderer* r = ref.get();
+        if (!r || r->type() != kMeshRenderer || !r->isActiveAndEnabled()) continue;
+        auto* mr = static_cast<MeshRenderer*>(r);
+        const MeshRef mesh = mr->mesh();
+        const Material* mat = r->sharedMaterial().get();
+        if (!mesh || !mat || mesh->triangles.empty() || mesh->vertices.empty() || mesh->skin || mesh->lowDetail ||
+            Mesh::IsPrimitiveName(mesh->name) || mesh->normals.size() != mesh->vertices.size() || mesh->uv.size() != mesh->vertices.size())
+            continue;
+        const Color c = mat->color();
+        if (c.a < 0.999f || mat->shader == "Foliage" || mat->shader == "Unlit/Cutout" || mat->shader == "Unlit/SeeThrough") continue;
+        const bool lightmapped = mesh->lightmap && mesh->uv2.size() == mesh->vertices.size();
+        Color em = mat->HasProperty("_EmissionColor") ? mat->GetColor("_EmissionColor") : Color{0, 0, 0, 1};
+        const Vec2 o = mat->mainTextureOffset(), sc = mat->mainTextureScale();
+        BatchKey key{mat->mainTexture().get(), lightmapped ? mesh->lightmap.get() : nullptr,
+                     {c.r, c.g, c.b, c.a, em.r, em.g, em.b, em.a, o.x, o.y, sc.x, sc.y}, mat->shader, r->gameObject()->layer,
+                     mesh->colors.size() == mesh->vertices.size()};
+        groups[key].push_back(mr);
+    }
+    for (auto& [key, list] : groups) {
+        if (list.size() < 2) continue;
+        StaticBatch b;
+        auto merged = std::make_shared<Mesh>();
+        merged->name = "static batch";
+        for (MeshRenderer* mr : list) {
+            const MeshRef mesh = mr->mesh();
+            const Mat4 pose = mr->transform()->localToWorldMatrix();
+            const glm::mat3 turn(pose);  // as the lit shader turns a mesh's normals
+            const auto base = static_cast<std::uint32_t>(merged->vertices.size());
+            for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+                merged->vertices.push_back(Vec3(pose * Vec4(mesh->vertices[i], 1)));
+                merged->normals.push_back(glm::normalize(turn * mesh->normals[i]));
+                merged->uv.push_back(mesh->uv[i]);
+                if (key.lightmap) merged->uv2.push_back(mesh->uv2[i]);
+                if (key.colours) merged->colors.push_back(mesh->colors[i]);
+            }
+            for (std::uint32_t t : mesh->triangles) merged->triangles.push_back(base + t);
+            b.members.push_back({Ref<MeshRenderer>(mr), mesh.get(), mr->sharedMaterial().get(), pose});
+            batched.insert(mr);
+        }
+        if (key.lightmap) merged->lightmap = list.front()->mesh()->lightmap;
+        merged->RecalculateBounds();
+        b.mesh = merged;
+        b.material = list.front()->sharedMaterial();
+        b.color = b.material->color();
+        const Vec2 o = b.material->mainTextureOffset(), sc = b.material->mainTextureScale();
+        b.st = Vec4(o.x, o.y, sc.x, sc.y);
+        staticBatches.push_back(std::move(b));
+    }
+}
+
+// Whether every member still stands where, and draws what, it did.
+bool GlRenderer::Impl::StaticBatchHolds(const StaticBatch& b) const {
+    if (!b.material || b.material->color() != b.color || b.material->mainTextureOffset() != Vec2(b.st.x, b.st.y) ||
+        b.material->mainTextureScale() != Vec2(b.st.z, b.st.w))
+        return false;
+    for (const StaticBatch::Member& m : b.members) {
+        MeshRenderer* r = m.renderer.get();
+        if (!r || !r->isActiveAndEnabled() || r->sharedMaterial().get() != m.material || r->mesh().get() != m.mesh ||
+            r->transform()->localToWorldMatrix() != m.pose)
+            return false;
+    }
+    return true;
+}
+
+// Each batch that still holds as one draw item; one that no longer does
+// hands its members back to the renderers drawn one by one.
+void GlRenderer::Impl::CollectStaticBatches(Camera& cam, const Frustum& frustum, const Vec3& eye, float farthest) {
+    for (StaticBatch& b : staticBatches) {
+        if (!b.valid) continue;
+        if (!StaticBatchHolds(b)) {
+            b.valid = false;
+            for (const StaticBatch::Member& m : b.members) batched.erase(m.renderer.get());
+            continue;
+        }
+        MeshRenderer* first = b.members.front().renderer.get();
+        if (!cam.Draws(*first->gameObject())) continue;
+        GpuMesh* g = Upload(b.mesh);
+        if (!g) continue;
+        const Vec3 c = (g->boundsMin + g->boundsMax) * 0.5f, e = (g->boundsMax - g->boundsMin) * 0.5f;
+        if (glm::length(c - eye) - glm::length(e) > farthest || !frustum.Sees(c - e, c + e)) {
+            stats.culled += static_cast<int>(b.members.size());
+            continue;
+        }
+        const Material* mat = b.material.get();
+        DrawItem it;
+        it.mesh = g;
+        it.texture = TextureFor(mat->mainTexture());
+        it.textured = it.texture != whiteTex;
+        if (b.mesh->lightmap && g->uv2Vbo) it.lightmap = TextureFor(b.mesh->lightmap);
+        it.st = b.st;
+        it.depth = glm::length(c - eye);
+        it.lo = c - e;
+        it.hi = c + e;
+        it.instance = static_cast<int>(instanceData.size() / kInstanceFloats);
+        const Mat4 identity(1);
+        const float* mp = glm::value_ptr(identity);
+        instanceData.insert(instanceData.end(), mp, mp + 16);
+        const Color em = mat->HasProperty("_EmissionColor") ? mat->GetColor("_EmissionColor") : Color{0, 0, 0, 1};
+        const bool unlit = mat->shader == "Unlit" || mat->shader.rfind("Unlit/", 0) == 0;
+        const float inst[16] = {b.color.r, b.color.g, b.color.b, b.color.a, em.r, em.g, em.b, unlit ? 1.0f : 0.0f,
+                                b.st.x, b.st.y, b.st.z, b.st.w, 0, 0, 0, 0};
+        instanceData.insert(instanceData.end(), inst, inst + 16);
+        items.push_back(it);
+        stats.objects += static_cast<int>(b.members.size());
+    }
+}
+
 void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& eye, float drawDistance) {
     items.clear();
     outlineItems.clear();
@@ -1145,9 +1307,11 @@ void GlRenderer::Impl::Collect(Camera& cam, const Frustum& frustum, const Vec3& 
     const float lodScale = cam.projectionMatrix()[1][1] * 0.5f;  // radius / distance to a share of the view's height
     const float lodShare = QualityProfileFor(QualitySettings::GetQualityLevel()).lowDetailBelow;
     jointData.clear();
+    CollectStaticBatches(cam, frustum, eye, farthest);
     for (const auto& ref : w->renderers()) {
         Renderer* r = ref.get();
         if (!r || !r->isActiveAndEnabled() || !cam.Draws(*r->gameObject())) continue;
+        if (!batched.empty() && batched.count(r)) continue;
         MeshRef mesh;
         SkinnedMeshRenderer* skinned = nullptr;
         if (r->type() == kMeshRenderer) {

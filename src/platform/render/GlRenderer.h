@@ -7,7 +7,8 @@
 //
 // One frame: for each camera by depth (clear as its clearFlags say; the
 // sky is a gradient), frustum and distance culling, a shadow map from the
-// first directional light, opaque batches by mesh and texture drawn
+// first directional light, a level's static meshes merged by material,
+// opaque batches by mesh and texture drawn
 // instanced, outlines, then transparent ones back to front; the 3D view
 // (at the quality's resolution scale, multisampled on high) is composited
 // to the output through the screen overlays; the UI draws on top at full

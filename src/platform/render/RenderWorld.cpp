@@ -1,6 +1,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -45,7 +46,10 @@ void RenderWorld::Remove(ScreenOverlay* o) { RemoveWithGone(overlays_, o); }
 void RenderWorld::Add(Outline* o) { AddOnce(outlines_, o); }
 void RenderWorld::Remove(Outline* o) { RemoveWithGone(outlines_, o); }
 
-void RenderWorld::OnSceneLoaded(Scene&) { ++sceneLoads_; }
+void RenderWorld::OnSceneLoaded(Scene&) {
+    static std::atomic<std::uint64_t> loads{0};
+    sceneLoads_ = ++loads;
+}
 
 RenderSettings* RenderWorld::settings() const {
     for (const auto& s : settings_)

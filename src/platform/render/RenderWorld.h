@@ -29,8 +29,10 @@ public:
     // Counts renderers switched on and off: what collects renderers keeps
     // the count it saw and collects again only when it moved.
     std::uint64_t rendererChanges() const { return rendererChanges_; }
-    // Counts scene loads: the renderer prepares a level's drawing (its
-    // programs, its uploads) at the first frame after one.
+    // A number of the last scene load, never the same for two loads in the
+    // process (engines come and go in tests and benchmarks): the renderer
+    // prepares a level's drawing (its programs, uploads and static batches)
+    // at the first frame after one.
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     void OnSceneLoaded(Scene& scene) override;
     // The first enabled RenderSettings, or null.
