@@ -670,7 +670,8 @@ TEST_F(RendererTest, FoliageCardsCutOutAndSwayFromTheFoot) {
 
 }  // namespace
 
-// A level builds every program it can draw with when it first draws, so
+// A level builds every program it can draw with at its second frame (the
+// first builds only what it shows: a menu's first frame stays quick), so
 // nothing met later in play (a textured or see-through mesh, foliage,
 // baked light, particles of each blending, an overlay; on high, soft and
 // shimmering particles) builds one mid-fight; a quality switch prepares
@@ -701,7 +702,9 @@ TEST_F(RendererTest, ALevelBuildsItsProgramsWhenItFirstDrawsAndNoneInPlay) {
     for (const char* name : {"Textured", "Glass", "Fern"})
         engine().FindAny(name)->GetComponent<MeshRenderer>()->sharedMaterial()->SetTexture("_MainTex", picture);
     engine().FindAny("Smoke")->GetComponent<ParticleSystem>()->material->SetTexture("_MainTex", picture);
+    // The first frame draws what it shows; the second prepares the rest.
     Frames(1);
+    Draw(64, 36);
     Draw(64, 36);
     auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("cube"));
     mesh->uv2 = mesh->uv;
@@ -764,7 +767,8 @@ TEST_F(RendererTest, StaticMeshesMergeByMaterialAndOneThatMovesLeavesItsBatch) {
     }
     Frames(1);
     constexpr int w = 96, h = 48;
-    std::vector<std::uint8_t> img = Draw(w, h);
+    std::vector<std::uint8_t> img = Draw(w, h);  // the level's first frame; the second batches
+    img = Draw(w, h);
     EXPECT_EQ(Stats().objects, 6);
     EXPECT_EQ(Stats().drawCalls, 3) << "a batch of each colour and the copy out";
     // Box 0 (red, centred on column 27 of row 24; a metre is about 4 pixels here) lifted out of the row.

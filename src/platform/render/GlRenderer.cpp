@@ -294,6 +294,7 @@ struct GlRenderer::Impl {
         int quality = -1;
     } prepared;
     bool viewProgramsTried = false;
+    std::uint64_t firstFrameOf = 0;  // the scene load whose first 3D frame has been drawn
     // Static meshes merged by material (see BuildStaticBatches).
     struct StaticBatch {
         struct Member {
@@ -641,15 +642,21 @@ void GlRenderer::Impl::PrepareLevel(const QualityProfile& q, GLuint target, int 
     const int level = std::clamp(QualitySettings::GetQualityLevel(), 0, 2);
     if (!world || (world == prepared.world && world->sceneLoads() == prepared.loads && level == prepared.quality)) return;
     const bool newLevel = world != prepared.world || world->sceneLoads() != prepared.loads;
+    std::string error;
+    if (!BuildViewPrograms(error)) {
+        if (!error.empty()) Log::Error("Renderer: " + error);
+        return;
+    }
+    // A level's first frame draws only what it shows (the menu's first
+    // frame, the mission's objective panel); the next one prepares.
+    if (newLevel && firstFrameOf != world->sceneLoads()) {
+        firstFrameOf = world->sceneLoads();
+        return;
+    }
     prepared = {world, world->sceneLoads(), level};
     if (newLevel) {
         ForgetUnused();
         BuildStaticBatches(*world);
-    }
-    std::string error;
-    if (!BuildViewPrograms(error)) {
-        Log::Error("Renderer: " + error);
-        return;
     }
     // Uploads: the meshes, textures and light maps of every renderer.
     for (const auto& ref : world->renderers()) {
@@ -1051,8 +1058,8 @@ void GlRenderer::Impl::Render(int width, int height, GLuint target) {
     // The UI first: which camera pictures it shows decides which of their cameras draw.
     atlas.TrimIfFull();
     painter.Paint();
-    // A level's first frame with a 3D view builds what the level draws with
-    // (the menus, drawing only the UI and the store's gun, build nothing more).
+    // A level's second frame with a 3D view builds what the level draws with
+    // (its first builds only what it shows).
     if (!cameras.empty() || overlay) PrepareLevel(q, target, sw, sh, true);
     DrawTargetCameras(q);
     if (cameras.empty() && !overlay) {
