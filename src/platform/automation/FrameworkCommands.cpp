@@ -171,6 +171,7 @@ RIFLEMAN_DRIVER_COMMAND("ai", [](const Json& cmd) -> Json {
                 {"ammo", magazine ? Json(gun->ammo()) : Json(nullptr)},
                 {"reloading", gun && gun->reloading()},
                 {"atCover", ai->atCover()},
+                {"engaged", ai->engaged()},
                 {"position", ValueTraits<Vec3>::Write(ai->transform()->position())}};
 });
 

@@ -72,6 +72,7 @@ void AI::Describe(TypeInfo<AI>& t) {
         .field("patrolWait", &AI::patrolWait)
         .field("coverReach", &AI::coverReach)
         .field("coverHeight", &AI::coverHeight)
+        .field("engageAtOnce", &AI::engageAtOnce)
         .field("sightMask", &AI::sightMask)
         .field("patrolPoints", &AI::patrolPoints)
         .field("patrolIndex", &AI::patrolIndex)
@@ -102,6 +103,7 @@ void AI::OnDisable() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     registered_ = false;
     targetVisible = false;
+    engaged_ = false;
 }
 
 void AI::Start() {
@@ -111,10 +113,10 @@ void AI::Start() {
     thinkClock_ = Random::Range(0.0f, thinkInterval);
 }
 
-bool AI::readyToShoot() const { return targetVisible && seenFor_ >= reactionTime; }
+bool AI::readyToShoot() const { return targetVisible && engaged_ && seenFor_ >= reactionTime; }
 
 bool AI::crouching() const {
-    return atCover_ && state_ == AIState::Attack && npcAttack && npcAttack->reloading();
+    return atCover_ && state_ == AIState::Attack && (!engaged_ || (npcAttack && npcAttack->reloading()));
 }
 
 Vec3 AI::Eyes() const { return transform()->position() + Vec3(0, eyeHeight, 0); }
@@ -163,6 +165,7 @@ void AI::OnHurt(Vec3 from) {
 void AI::OnDeath() {
     state_ = AIState::Dead;
     atCover_ = false;
+    engaged_ = false;
     targetVisible = false;
     target_.reset();
     Stop();
@@ -255,6 +258,21 @@ bool AI::CoverToward(const Vec3& p) const {
     return g && !g->GetComponentInParent<CharacterDamage>() && !g->GetComponentInParent<FPSPlayer>();
 }
 
+// A place to attack t: fewer than engageAtOnce others of the side are
+// engaged with it. Those engaged keep their places, so the first to claim
+// one holds it until it falls or loses sight.
+bool AI::PlaceToEngage(GameObject* t) const {
+    if (engageAtOnce <= 0) return true;
+    int taken = 0;
+    for (const AI* other : Registry()) {
+        if (other == this || other->faction != faction || !other->engaged_ || other->state_ == AIState::Dead ||
+            !other->isActiveAndEnabled() || other->target_.get() != t)
+            continue;
+        if (++taken >= engageAtOnce) return false;
+    }
+    return true;
+}
+
 // The way out of a crowd: away from the characters closer than kSpacing
 // (zero when there are none).
 Vec3 AI::CrowdAway(const Vec3& me) const {
@@ -281,13 +299,19 @@ void AI::Think() {
         hasLastSeen_ = true;
     }
     atCover_ = false;
+    if (!visible) engaged_ = false;
     if (state_ == AIState::Flinch) return;
     const Vec3 me = transform()->position();
     GameObject* player = playerObj.get();
     if (visible) {
         state_ = AIState::Attack;
+        engaged_ = PlaceToEngage(t);
         float d = glm::length(lastSeen_ - me);
-        if (d > attackRange * 0.9f) {
+        if (!engaged_) {
+            // Waits for a place where it stands, ducked behind cover if any.
+            Stop();
+            atCover_ = CoverToward(lastSeen_);
+        } else if (d > attackRange * 0.9f) {
             MoveTo(lastSeen_, runSpeed);
         } else if (d < minRange) {
             Vec3 away = me - lastSeen_;

@@ -19,6 +19,11 @@
 // Cover: an attacker holding its ground with something solid within
 // coverReach between it and its target at coverHeight (a low wall, crates)
 // is at cover, and crouches behind it while its gun reloads ("Crouch").
+// Engaging at once: with engageAtOnce above 0, no more than that many of a
+// side attack one target at the same time. One that sees the target while
+// the places are taken holds its ground without firing or closing in
+// (crouched where it is at cover) until a place comes free: an engaged one
+// falls, loses sight of the target or is no longer after it.
 
 #include <string>
 #include <vector>
@@ -63,6 +68,7 @@ public:
     float patrolWait = 2.0f;
     float coverReach = 1.5f;      // metres ahead that cover must stand within
     float coverHeight = 0.8f;     // the height a low wall covers (a crouched soldier's head)
+    int engageAtOnce = 0;         // most of a side attacking one target at once; 0: no limit
     int sightMask = ~(1 << 2);
     std::vector<Ref<Transform>> patrolPoints;
     int patrolIndex = 0;          // the patrol point walked to (or waited at) now
@@ -78,8 +84,11 @@ public:
     const char* stateName() const { return AIStateName(state_); }
     // The character it is after (null: none).
     GameObject* target() const { return target_.get(); }
-    // True once the target has been in view for reactionTime.
+    // True once the target has been in view for reactionTime, while it
+    // holds one of the places to engage it.
     bool readyToShoot() const;
+    // Attacking its visible target (false while it waits for a place).
+    bool engaged() const { return engaged_; }
     // Holding its ground behind cover from its target (see above), and
     // crouched there.
     bool atCover() const { return atCover_; }
@@ -105,6 +114,7 @@ private:
     void Think();
     Vec3 CrowdAway(const Vec3& me) const;
     bool CoverToward(const Vec3& p) const;
+    bool PlaceToEngage(GameObject* t) const;
     GameObject* PickTarget(bool& visible);
     bool CanSee(GameObject* other, Vec3& aimPoint) const;
     Vec3 Eyes() const;
@@ -128,6 +138,7 @@ private:
     float moveSpeed_ = 0;
     bool moving_ = false;
     bool atCover_ = false;
+    bool engaged_ = false;
     bool registered_ = false;
     bool alerted_ = false;  // shouted (or was hurt) since it last was calm
     Vec3 lastPos_{0, 0, 0};

@@ -22,6 +22,9 @@ void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
         .field("burstLength", &NPCAttack::burstLength)
         .field("burstPause", &NPCAttack::burstPause)
         .field("accuracy", &NPCAttack::accuracy)
+        .field("accuracyFullRange", &NPCAttack::accuracyFullRange)
+        .field("accuracyHalfRange", &NPCAttack::accuracyHalfRange)
+        .field("accuracyFloor", &NPCAttack::accuracyFloor)
         .field("range", &NPCAttack::range)
         .field("tauntInterval", &NPCAttack::tauntInterval)
         .field("magazineSize", &NPCAttack::magazineSize)
@@ -37,6 +40,13 @@ void NPCAttack::Describe(TypeInfo<NPCAttack>& t) {
         .field("muzzleFlash", &NPCAttack::muzzleFlash)
         .field("tracer", &NPCAttack::tracer)
         .field("ai", &NPCAttack::ai);
+}
+
+float NPCAttack::HitChance(float distance) const {
+    if (distance <= accuracyFullRange) return accuracy;
+    const float span = std::max(accuracyHalfRange - accuracyFullRange, 1e-3f);
+    const float share = 1.0f - 0.5f * (distance - accuracyFullRange) / span;
+    return accuracy * std::max(std::clamp(accuracyFloor, 0.0f, 1.0f), share);
 }
 
 void NPCAttack::Awake() {
@@ -99,9 +109,7 @@ void NPCAttack::Shoot(GameObject* target) {
         Instantiate(muzzleFlash, from, at_->rotation(), at_);
     }
     if (tracer.valid() && d > 1e-4f) Instantiate(tracer, from, QuatLookRotation((at - from) / d));
-    // Halved at 30 m, never below a sixth.
-    const float f = d <= 10.0f ? 1.0f : std::max(1.0f / 6.0f, 1.0f - 0.5f * (d - 10.0f) / 20.0f);
-    const float chance = accuracy * f;
+    const float chance = HitChance(d);
     if (const float roll = Random::value(); roll > chance) {
         // The miss's distance from the head follows the roll (no further draw
         // on the random numbers the fights hang on).

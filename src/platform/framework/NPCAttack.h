@@ -1,8 +1,9 @@
 #pragma once
 // An enemy's (or the partner's) gun: while its AI has a visible target and
 // is ready, fires bursts at it. Each round hits with a chance that falls
-// with distance (accuracy at 10 m, halved at 30 m) and deals damage the
-// framework's way. Taunts now and then. Switched on and off on its own.
+// with distance (HitChance: accuracy up to accuracyFullRange, half of it at
+// accuracyHalfRange, in a straight line between and on beyond, never below
+// accuracyFloor of it) and deals damage the framework's way. Taunts now and then. Switched on and off on its own.
 // With a magazine (magazineSize above 0) it reloads once the magazine is
 // empty: the model's Reload, the reload sound, and no round for reloadTime.
 
@@ -26,7 +27,10 @@ public:
     float fireRate = 6.0f;        // rounds per second within a burst
     int burstLength = 4;
     float burstPause = 1.2f;
-    float accuracy = 0.55f;       // hit chance at 10 m
+    float accuracy = 0.55f;       // hit chance up to accuracyFullRange
+    float accuracyFullRange = 10.0f;   // metres
+    float accuracyHalfRange = 30.0f;   // metres: half the accuracy here
+    float accuracyFloor = 1.0f / 6.0f; // the least share of the accuracy, however far
     float range = 30.0f;
     float tauntInterval = 9.0f;
     int magazineSize = 0;         // rounds between reloads; 0: never reloads
@@ -44,6 +48,9 @@ public:
     Template muzzleFlash;         // spawned under the muzzle each round
     Template tracer;              // spawned at the muzzle facing the target, each round
     Ref<AI> ai;                   // found on the object when unset
+
+    // The chance that a round hits a target this far off (metres).
+    float HitChance(float distance) const;
 
     int roundsFired() const { return rounds_; }
     int hits() const { return hits_; }
