@@ -43,13 +43,14 @@ TRACE = os.environ.get("BOT_TRACE") == "1"  # the bot's state at every look, on 
 # how far off the body (degrees at 10 m) he still pulls the trigger;
 # notice_cone: half the angle of the view in which he notices a rifleman
 # (one who hurt him in the last 1.5 s is noticed anywhere); engage: metres;
-# cover_hp: backs off out of sight below this; kit_hp: the kit below this.
+# cover_hp: backs off out of sight below this; kit_hp: the kit below this;
+# seek_cover: fights from cover, one awake rifleman at a time (below).
 NOVICE = dict(name="novice", reaction=0.6, turn=140.0, aim_error=2.0, fire_cone=4.0, notice_cone=60.0,
               engage=55.0, cover_hp=120.0, kit_hp=150.0, strafe=False, head_within=0.0, grenades=False,
-              burst=0.5, burst_pause=0.35, tactical_reload=False, cover_reload=False)
+              burst=0.5, burst_pause=0.35, tactical_reload=False, cover_reload=False, seek_cover=False)
 EXPERT = dict(name="expert", reaction=0.2, turn=540.0, aim_error=0.3, fire_cone=1.0, notice_cone=100.0,
               engage=80.0, cover_hp=130.0, kit_hp=160.0, strafe=True, head_within=30.0, grenades=True,
-              burst=0.35, burst_pause=0.15, tactical_reload=True, cover_reload=True)
+              burst=0.35, burst_pause=0.15, tactical_reload=True, cover_reload=True, seek_cover=True)
 BOTS = {"novice": NOVICE, "expert": EXPERT}
 WEAPONS = ["Hands", "Pistol", "SMG", "AssaultRifle", "Shotgun", "SniperRifle", "MachineGun"]
 
@@ -168,6 +169,11 @@ class Bot:
         self.c4_point = None
         self.start = None
         self.semi_auto = False
+        self.spot = None            # the expert's place in cover, and until when he keeps to it
+        self.spot_until = 0.0
+        self.spot_search_at = -10.0
+        self.view = None            # (rifleman, place he can be seen from, until when)
+        self.near_unseen = 0.0      # seconds spent near the rifleman walked to without seeing him
 
     # --- the buttons and the stick ---
     def set_stick(self, x, y):
@@ -319,6 +325,101 @@ class Bot:
         ty, tp = yaw_pitch(sub(point, self.eye))
         return ty, max(-20.0, min(20.0, tp))
 
+    # --- the expert's cover: from where he stands, or from a place near by,
+    # no more than one awake rifleman has a clear line on him ---
+    AWAKE = ("attack", "hunt", "alert", "flinch")
+
+    def awake(self):
+        return [p for p, a in self.enemies.items() if a["state"] in self.AWAKE]
+
+    def exposed(self, eye, paths, reach=46.0):
+        """How many of the riflemen `paths` have a clear line to a head at
+        `eye`: a ray from there meets the rifleman first (as a player judges
+        from the scenery and where the minimap puts them)."""
+        n = 0
+        for p in paths:
+            a = self.enemies[p]
+            chest = [a["position"][0], a["position"][1] + 1.4, a["position"][2]]
+            to = sub(chest, eye)
+            dist = norm(to)
+            if dist > reach or dist < 0.3:
+                continue
+            hit = self.d("raycast", **{"from": eye, "dir": to, "distance": dist + 1.0})
+            if hit and hit["object"].startswith(p + "/"):
+                n += 1
+        return n
+
+    def find_spot(self, threats, most):
+        """The nearest place within 10 m that he can walk to and where at
+        most `most` of the threats can see him, or None."""
+        me = self.player["position"]
+        feet = [me[0], me[1] - 0.9, me[2]]
+        lift = self.eye[1] - feet[1]
+        best, best_len = None, 1e9
+        for r in (2.5, 4.0, 6.0, 8.5):
+            for k in range(12):
+                ang = 2 * math.pi * (k + (0.5 if r in (4.0, 8.5) else 0.0)) / 12
+                goal = [feet[0] + math.sin(ang) * r, feet[1], feet[2] + math.cos(ang) * r]
+                path = self.d.try_("navpath", **{"from": feet, "to": goal})
+                if not path or not path["reached"] or path["length"] > 1.8 * r + 1.0 or path["length"] >= best_len:
+                    continue
+                end = path["end"]
+                if self.exposed([end[0], end[1] + lift - 0.2, end[2]], threats) <= most:
+                    best, best_len = end, path["length"]
+            if best is not None:
+                return best
+        return None
+
+    def find_view(self, p):
+        """The nearest place 6 to 20 m from rifleman p that he can walk to
+        and see p from, or None."""
+        me = self.player["position"]
+        feet = [me[0], me[1] - 0.9, me[2]]
+        lift = self.eye[1] - feet[1]
+        a = self.enemies[p]["position"]
+        best, best_len = None, 1e9
+        for r in (6.0, 10.0, 14.0, 20.0):
+            for k in range(16):
+                ang = 2 * math.pi * k / 16
+                goal = [a[0] + math.sin(ang) * r, feet[1], a[2] + math.cos(ang) * r]
+                path = self.d.try_("navpath", **{"from": feet, "to": goal})
+                if not path or not path["reached"] or path["length"] >= best_len:
+                    continue
+                end = path["end"]
+                if self.exposed([end[0], end[1] + lift - 0.2, end[2]], [p]):
+                    best, best_len = end, path["length"]
+            if best is not None:
+                return best
+        return None
+
+    def keep_cover(self, hp, reloading):
+        """Expert: when more than one awake rifleman (or, hurt or
+        reloading, any) can see him where he stands, he goes to the nearest
+        place where fewer can, and fights from there one at a time. True
+        while he walks to such a place."""
+        s = self.s
+        threats = self.awake()
+        if self.spot is not None and (self.now > self.spot_until or not threats):
+            self.spot = None
+        if self.spot is None and threats and self.now - self.spot_search_at > 1.0:
+            weak = hp < s["cover_hp"] or reloading
+            here = self.exposed(self.eye, threats)
+            if here >= 2 or (weak and here >= 1):
+                self.spot_search_at = self.now
+                spot = self.find_spot(threats, 0 if weak else 1)
+                if spot is not None:
+                    self.spot, self.spot_until = spot, self.now + (3.0 if weak else 2.0)
+        if self.spot is None:
+            return False
+        me = self.player["position"]
+        if flat_dist(me, self.spot) < 0.7:
+            self.set_stick(0, 0)
+            self.last_pos = None
+            return False  # there: he fights whoever he can see from it
+        self.walk_to(self.spot)
+        self.last_pos = None
+        return True
+
     def think(self):
         """Once per look at the world: what to do until the next look."""
         s = self.s
@@ -338,7 +439,18 @@ class Bot:
                 del self.seen_since[p]
         seen = list(self.seen_since)
         reloading = self.player["reloading"]
-        if seen and (hp < s["cover_hp"] or (s["cover_reload"] and reloading)) and self.now >= self.cover_until:
+        if s["seek_cover"]:
+            if self.target not in seen:
+                self.target, _ = self.nearest(seen)
+            if self.keep_cover(hp, reloading):
+                # On the way to cover he shoots only what is in his face.
+                if self.target is not None:
+                    self.aim_goal = None
+                else:
+                    nxt = self.path[0] if self.path else self.spot
+                    self.aim_goal = self.look_along([nxt[0], self.eye[1], nxt[2]])
+                return
+        elif seen and (hp < s["cover_hp"] or (s["cover_reload"] and reloading)) and self.now >= self.cover_until:
             self.cover_until = self.now + (2.5 if reloading else 4.0)
             self.cover_from = [sum(self.enemies[p]["position"][i] for p in seen) / len(seen) for i in range(3)]
         # He stays on the rifleman he is fighting while he is in sight.
@@ -359,7 +471,9 @@ class Bot:
         if self.target is not None:
             if s["grenades"] and self.try_grenade(seen):
                 return
-            if s["strafe"]:
+            if self.spot is not None:
+                self.set_stick(0, 0)
+            elif s["strafe"]:
                 if self.now >= self.strafe_until:
                     self.strafe_dir = -self.strafe_dir
                     self.strafe_until = self.now + self.rng.uniform(0.6, 1.4)
@@ -370,6 +484,14 @@ class Bot:
             self.last_pos = None
             return
         self.fire(False)
+        if self.spot is not None and flat_dist(me, self.spot) < 0.7:
+            # In cover with nobody in sight: he lets them come to him, for a while.
+            self.set_stick(0, 0)
+            threats = self.awake()
+            if threats:
+                p, _ = self.nearest(threats)
+                self.aim_goal = self.look_along(self.enemies[p]["position"])
+            return
         # Nobody in sight: to the nearest rifleman on the minimap, or to the charge's place.
         # The charge first (it may open the way to them); then away from it
         # until it has gone off.
@@ -379,8 +501,20 @@ class Bot:
         elif self.c4_state == "done" and self.now - self.c4_clock < 17.0 and self.start is not None:
             goal = self.start
         elif self.enemies and self.kill_count < self.target_kill:
-            p, _ = self.nearest(list(self.enemies))
+            p, dist = self.nearest(list(self.enemies))
             goal = self.enemies[p]["position"]
+            # Near him and still not in sight (on a roof, behind a wall the
+            # path ends at): to a place he can be seen from.
+            self.near_unseen = self.near_unseen + SENSE_EVERY / FPS if dist < 10.0 else 0.0
+            if self.view is not None and (self.view[0] != p or self.now > self.view[2]):
+                self.view = None
+            if self.view is None and self.near_unseen > 3.0:
+                self.near_unseen = 0.0
+                spot = self.find_view(p)
+                if spot is not None:
+                    self.view = (p, spot, self.now + 12.0)
+            if self.view is not None:
+                goal = self.view[1]
         if goal is None:
             self.set_stick(0, 0)
             return
