@@ -92,7 +92,10 @@ GameObject* Automation::RequireObject(const Json& cmd) {
     if (cmd.contains("path")) key = RequireString(cmd, "path");
     else if (cmd.contains("name")) key = RequireString(cmd, "name");
     else throw CommandError("missing \"name\" (or \"path\")");
-    GameObject* go = Engine::Get().FindAny(key);
+    // Several objects may share a name or path (the paratroopers all land as
+    // /Paratrooper, a dead one lingering switched off): an active one first.
+    GameObject* go = Engine::Get().Find(key, false);
+    if (!go) go = Engine::Get().FindAny(key);
     if (!go) throw CommandError("no object named '" + key + "'");
     return go;
 }
