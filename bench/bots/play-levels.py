@@ -130,6 +130,7 @@ class Bot:
         self.target = None          # path of the rifleman engaged
         self.aim_goal = None
         self.seen_since = {}        # path -> time he came into sight
+        self.part = {}              # path -> the part last seen: "chest" or "head"
         self.last_seen = {}         # path -> last time a look met him
         self.engage = skill["engage"]
         self.enemies = {}           # path -> the last `ai` reply, the living only
@@ -167,6 +168,7 @@ class Bot:
         self.c4_state = "none"      # none, planting, done
         self.c4_clock = 0.0
         self.c4_point = None
+        self.c4_refuge = None       # where he waits for the charge: 15 m back the way he came
         self.start = None
         self.semi_auto = False
         self.spot = None            # the expert's place in cover, and until when he keeps to it
@@ -246,9 +248,16 @@ class Bot:
         self.eye = d("transform", path="/Player/Camera")["position"]
         if self.now - self.list_at > 2.0:
             self.list_at = self.now
-            for path in d("objects", component="AI"):
+            listed = d("objects", component="AI")
+            for path in listed:
                 if path not in self.faction:
                     self.faction[path] = d("field", path=path, component="AI", field="faction")
+            # Paratroopers all bear one name: once the body of the first is
+            # gone the name finds the next.
+            for path in [p for p in self.dead if p in listed]:
+                a = d.try_("ai", path=path)
+                if a is not None and a["state"] != "dead":
+                    self.dead.discard(path)
         live = {}
         for path, faction in self.faction.items():
             if faction != 0 or path in self.dead:
@@ -265,6 +274,8 @@ class Bot:
         self.hp_before = hp
 
     def visible(self, path, a):
+        """A ray from the eyes meets his chest, or his head over a wall
+        (then he is aimed at the head)."""
         chest = [a["position"][0], a["position"][1] + 1.2, a["position"][2]]
         to = sub(chest, self.eye)
         dist = norm(to)
@@ -274,8 +285,14 @@ class Bot:
         shooting = a["state"] == "attack" and a["targetVisible"] and self.now - self.hurt_at < 1.5
         if abs(wrap(ty - self.yaw)) > self.s["notice_cone"] and not shooting:
             return False
-        hit = self.d("raycast", **{"from": self.eye, "dir": to, "distance": dist + 1.0})
-        return bool(hit) and hit["object"].startswith(path + "/")
+        for part, lift in (("chest", 1.2), ("head", 1.62)):
+            pt = [a["position"][0], a["position"][1] + lift, a["position"][2]]
+            to = sub(pt, self.eye)
+            hit = self.d("raycast", **{"from": self.eye, "dir": to, "distance": norm(to) + 1.0})
+            if hit and hit["object"].startswith(path + "/"):
+                self.part[path] = part
+                return True
+        return False
 
     # --- decisions ---
     def nearest(self, candidates):
@@ -369,6 +386,23 @@ class Bot:
             if best is not None:
                 return best
         return None
+
+    def refuge_from(self, here, dist=15.0):
+        """The point `dist` metres along the walkable way from `here` back
+        to the start (clear of the charge's blast, and no long walk with
+        his back to the yard)."""
+        if self.start is None:
+            return None
+        path = self.d.try_("navpath", **{"from": [here[0], here[1] - 0.9, here[2]], "to": self.start})
+        pts = path["corners"] if path else [here, self.start]
+        left = dist
+        for a, b in zip(pts, pts[1:]):
+            seg = flat_dist(a, b)
+            if seg >= left:
+                t = left / max(seg, 1e-6)
+                return [a[0] + (b[0] - a[0]) * t, a[1], a[2] + (b[2] - a[2]) * t]
+            left -= seg
+        return list(self.start)
 
     def find_view(self, p):
         """The nearest place 6 to 20 m from rifleman p that he can walk to
@@ -498,8 +532,8 @@ class Bot:
         goal = None
         if self.c4_needed and self.c4_state == "none" and self.c4_point is not None:
             goal = self.c4_point
-        elif self.c4_state == "done" and self.now - self.c4_clock < 17.0 and self.start is not None:
-            goal = self.start
+        elif self.c4_state == "done" and self.now - self.c4_clock < 17.0 and self.c4_refuge is not None:
+            goal = self.c4_refuge
         elif self.enemies and self.kill_count < self.target_kill:
             p, dist = self.nearest(list(self.enemies))
             goal = self.enemies[p]["position"]
@@ -552,7 +586,8 @@ class Bot:
         goal = None
         a = self.enemies.get(self.target) if self.target is not None else None
         if a is not None:
-            head = s["head_within"] > 0 and flat_dist(a["position"], self.eye) < s["head_within"]
+            head = (s["head_within"] > 0 and flat_dist(a["position"], self.eye) < s["head_within"]) or \
+                self.part.get(self.target) == "head"
             pt = [a["position"][0], a["position"][1] + (1.62 if head else 1.15), a["position"][2]]
             ty, tp = yaw_pitch(sub(pt, self.eye))
             k = min(1.0, dt * 3.0)
@@ -604,6 +639,7 @@ def c4_step(bot):
             d.try_("pointer", name="btnC4Activate", event="up")
             bot.c4_state = "done"
             bot.c4_clock = bot.now
+            bot.c4_refuge = bot.refuge_from(bot.player["position"])
 
 
 def play(job):
@@ -680,6 +716,11 @@ def play(job):
                           f"ammo={pl['ammo']}/{pl['reserve']} yaw={bot.yaw:.0f} kills={bot.kill_count} "
                           f"target={bot.target} live={len(bot.enemies)} cover={bot.now < bot.cover_until} "
                           f"stick={[round(x, 2) for x in bot.stick]} c4={bot.c4_state}", file=sys.stderr)
+                    on_him = [(q.rsplit("/", 1)[-1], round(flat_dist(a["position"], pl["position"])), a["engaged"])
+                              for q, a in bot.enemies.items() if a["state"] == "attack" and a["targetVisible"]]
+                    if bot.hurt_at == bot.now:
+                        print("   hurt by " + str(d.try_("field", path="/MissionUI/Hud", component="IndicatorDamage", field="otherTransform")), file=sys.stderr)
+                    print(f"   on him: {on_him} seen: {[q.rsplit('/', 1)[-1] for q in bot.seen_since]}", file=sys.stderr)
             if bot.c4_state != "planting" and frame % AIM_EVERY == 0:
                 bot.aim_and_fire(AIM_EVERY / FPS)
             d("frames", n=AIM_EVERY)
