@@ -1,7 +1,8 @@
 #pragma once
-// The camera rig of the last-kill shot. When the shot fires it puts the
-// follow camera at the player's eyes, points it at the bullet and swaps the player's view objects for the
-// shot's (its object lists, in order); when the bullet strikes it shows
+// The camera rig of the last-kill shot. When the shot fires it sets the
+// follow camera after the bullet, from wherever that camera stands (so it
+// glides in), and swaps the player's view objects for the shot's (its
+// object lists, in order); when the bullet strikes it shows
 // `camera1` and turns the follow camera onto the enemy, looking at the
 // enemy's body whatever part the bullet struck.
 
