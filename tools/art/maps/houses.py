@@ -67,7 +67,7 @@ STOREY = 3.2
 PANEL_OUT = 0.03    # how far shut doors and shutters stand out of the wall
 
 
-def closed_spec(house):
+def closed_plan(house):
     """A shut house's size (its Walls box) and openings: a door in the middle of the side facing the map's
     centre, and windows along every side on every storey."""
     walls = next(c for c in house["children"] if c["name"] == "Walls")
@@ -94,12 +94,12 @@ def ceiling(h):
 
 # ------------------------------------------------------------ boxes
 
-def openings(spec):
+def openings(plan):
     """(side, centre, width, bottom, top, kind) of each door and window."""
-    if "openings" in spec:
-        return spec["openings"]
-    out = [(s, c, DOOR[0], 0.0, DOOR[1], "door") for s, c in spec.get("doors", [])]
-    out += [(s, c, WINDOW[0], WINDOW[1], WINDOW[2], "window") for s, c in spec.get("windows", [])]
+    if "openings" in plan:
+        return plan["openings"]
+    out = [(s, c, DOOR[0], 0.0, DOOR[1], "door") for s, c in plan.get("doors", [])]
+    out += [(s, c, WINDOW[0], WINDOW[1], WINDOW[2], "window") for s, c in plan.get("windows", [])]
     return out
 
 
@@ -121,10 +121,10 @@ def box_from(along_axis, across_axis, a0, a1, y0, y1, c0, c1):
     return tuple(lo), tuple(hi)
 
 
-def collider_boxes(spec):
+def collider_boxes(plan):
     """(name, lo, hi) of every collider: wall runs, the parts below windows and above openings, the ceiling."""
-    w, h, d = spec["size"]
-    ops = openings(spec)
+    w, h, d = plan["size"]
+    ops = openings(plan)
     out = []
     for side in "NSEW":
         along, across, face, sign, (s0, s1) = side_frame(side, w, d)
@@ -147,11 +147,11 @@ def collider_boxes(spec):
     return out
 
 
-def frame_boxes(spec):
+def frame_boxes(plan):
     """(side, lo, hi) of the frames: two jambs and a head round each opening, and a sill under each window."""
-    w, h, d = spec["size"]
+    w, h, d = plan["size"]
     out = []
-    for side, c, ow, bottom, top, kind in openings(spec):
+    for side, c, ow, bottom, top, kind in openings(plan):
         along, across, face, sign, _ = side_frame(side, w, d)
         c0, c1 = face, face + sign * FRAME_OUT
         a, b = c - ow / 2, c + ow / 2
@@ -230,14 +230,14 @@ def face_cells(kind, s0, s1, t0, t1, h, stretch=None):
     return out
 
 
-def shell_faces(spec):
+def shell_faces(plan):
     """The Shell mesh's faces, each {"normal", "size" (metres across, up: its lightmap rectangle), "quads"}:
     a quad is four corners (bottom left, bottom right, top left, top right seen from outside), their sheet
     UVs and their places in the face (0..1 across and up, for the lightmap)."""
-    w, h, d = spec["size"]
-    closed = spec.get("closed", False)
-    walls = [((-w / 2, 0.0, -d / 2), (w / 2, h, d / 2))] if closed else [(lo, hi) for _, lo, hi in collider_boxes(spec)]
-    frames = frame_boxes(spec)
+    w, h, d = plan["size"]
+    closed = plan.get("closed", False)
+    walls = [((-w / 2, 0.0, -d / 2), (w / 2, h, d / 2))] if closed else [(lo, hi) for _, lo, hi in collider_boxes(plan)]
+    frames = frame_boxes(plan)
     inner = ((-w / 2 + WALL, 0.0, -d / 2 + WALL), (w / 2 - WALL, 0.02, d / 2 - WALL))
     faces = []
 
@@ -306,7 +306,7 @@ def shell_faces(spec):
     if not closed:
         add(*inner, 4, "floor")
         return faces
-    for side, c, ow, bottom, top, kind in openings(spec):
+    for side, c, ow, bottom, top, kind in openings(plan):
         # the shut door or shutter, boards standing out of the wall inside its frame
         along, across, face, sign, _ = side_frame(side, w, d)
         lo, hi = box_from(along, across, c - ow / 2, c + ow / 2, bottom, top, face, face + sign * PANEL_OUT)
@@ -326,14 +326,14 @@ def collider_object(name, lo, hi, surface):
             "components": [{"type": "BoxCollider"}, {"type": "Surface", "kind": surface}]}
 
 
-def shell_object(map_name, house, spec, surface):
-    """The drawn shell, with a room's colliders under it (none for a shut house: spec None)."""
+def shell_object(map_name, house, plan, surface):
+    """The drawn shell, with a room's colliders under it (none for a shut house: plan None)."""
     shell = {"name": "Shell", "components": [
         {"type": "MeshFilter", "mesh": f"models/{map_name}_level.glb#{house}_Shell"},
         {"type": "MeshRenderer", "materials": [{"name": "Trim", "color": "#ffffff", "textures": {
             "_MainTex": {"texture": f"textures/world/trim_{map_name}.png", "scale": [1, 1]}}}]}]}
-    if spec is not None:
-        shell["children"] = [collider_object(n, lo, hi, surface) for n, lo, hi in collider_boxes(spec)]
+    if plan is not None:
+        shell["children"] = [collider_object(n, lo, hi, surface) for n, lo, hi in collider_boxes(plan)]
     return shell
 
 
@@ -342,10 +342,10 @@ def write_templates():
         path = os.path.join(ROOT, "scenes", "templates", cfg["template"] + ".template.json")
         with open(path) as f:
             template = json.load(f)
-        for house, spec in cfg["houses"].items():
+        for house, plan in cfg["houses"].items():
             obj = next(o for o in template["children"] if o["name"] == house)
             kept = [c for c in obj.get("children", []) if c["name"] not in ("Walls", "Shell")]
-            obj["children"] = [shell_object(map_name, house, spec, cfg["surface"])] + kept
+            obj["children"] = [shell_object(map_name, house, plan, cfg["surface"])] + kept
         for house in CLOSED[map_name]:
             # the solid box keeps its collider and surface; the shell draws it
             obj = next(o for o in template["children"] if o["name"] == house)

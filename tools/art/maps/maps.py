@@ -110,18 +110,18 @@ def cut_out(o):
 def shells(template, map_name):
     """(node name, 4x4 world matrix, faces) of each modelled house (houses.py: with a room or shut), in
     template order."""
-    specs = dict(houses.HOUSES.get(map_name, {}).get("houses", {}))
+    plans = dict(houses.HOUSES.get(map_name, {}).get("houses", {}))
     for o in template.get("children", []):
         if o["name"] in houses.CLOSED.get(map_name, []):
-            specs[o["name"]] = houses.closed_spec(o)
+            plans[o["name"]] = houses.closed_plan(o)
     out = []
     for o in template.get("children", []):
         shell = next((c for c in o.get("children", []) if c["name"] == "Shell"), None)
-        if o["name"] in specs and shell is not None:
+        if o["name"] in plans and shell is not None:
             world = np.eye(4)
             world[:3, :3] = euler_matrix(o.get("rotation", [0, 0, 0]))
             world[:3, 3] = o.get("position", [0, 0, 0])
-            out.append((o["name"] + "_Shell", world, houses.shell_faces(specs[o["name"]])))
+            out.append((o["name"] + "_Shell", world, houses.shell_faces(plans[o["name"]])))
     return out
 
 
@@ -397,10 +397,10 @@ def setup_scene(cfg):
 ROOM_LIGHT = 4.0  # watts a square metre of room floor: a room a little darker than the shade outside
 
 
-def room_lamp(name, world, spec):
+def room_lamp(name, world, plan):
     """A soft light under a room's ceiling, facing down, so a room reads in the day (its windows alone
     leave it near black): an area light half the room's size."""
-    w, h, d = spec["size"]
+    w, h, d = plan["size"]
     inner = (w - 2 * houses.WALL, d - 2 * houses.WALL)
     lamp = bpy.data.lights.new(name + "_lamp", "AREA")
     lamp.shape = "RECTANGLE"
